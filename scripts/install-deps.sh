@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Velandor needs, from the distribution's packages.
+# Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    fonts-wine                       # the "MS Sans Serif" face the windows are designed for
+    xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
+    clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
+    desktop-file-utils appstream     # validating the desktop entry and metainfo
+    dpkg-dev file                    # packaging
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Installing ${missing[*]} needs root or sudo." >&2; exit 1; }
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

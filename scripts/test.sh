@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Velandor and runs every test; exits non-zero on any failure.
+# usage: scripts/test.sh [--sanitize]   (--sanitize: AddressSanitizer and UBSan, in build-asan/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+dir="$root/build"
+options=()
+if [ "${1:-}" = "--sanitize" ]; then
+    dir="$root/build-asan"
+    options=(-DVELANDOR_SANITIZE=ON -DVELANDOR_BUILD_BENCH=OFF)
+fi
+"$root/scripts/build.sh" "$dir" "${options[@]}"
+cd "$dir"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300
