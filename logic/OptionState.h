@@ -50,14 +50,16 @@ public:
     void setEnabled(Choice choice, bool enabled) { at(choice).enabled = enabled; }
 
     std::string drv1Caption;
-    std::string directory;  // text of the directory field
-    std::string fileName;   // text of the file-name field
+    std::string directory; // text of the directory field
+    std::string fileName;  // text of the file-name field
 
     bool operator==(const OptionState&) const = default;
 
 private:
     ChoiceState& at(Choice choice) { return choices_[static_cast<std::size_t>(choice)]; }
-    const ChoiceState& at(Choice choice) const { return choices_[static_cast<std::size_t>(choice)]; }
+    const ChoiceState& at(Choice choice) const {
+        return choices_[static_cast<std::size_t>(choice)];
+    }
 
     std::array<ChoiceState, kChoiceCount> choices_{};
 };
