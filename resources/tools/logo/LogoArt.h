@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QImage>
+
+// The maker's logo: a cut gem over a night-blue field, above three colour tiles.
+inline constexpr int LogoWidth = 170;
+inline constexpr int LogoHeight = 215;
+
+// Draws the logo in full colour, opaque, LogoWidth x LogoHeight.
+QImage drawLogo();
