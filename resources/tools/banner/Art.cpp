@@ -1,0 +1,107 @@
+#include "Art.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace {
+
+// Faces loaded from fonts-dejavu-core by main.cpp, so that the pictures do not depend on what
+// fontconfig would pick.
+QFont face(const char* family, int pixelSize, bool bold) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+void drawTextWithShadow(QPainter& painter, const QRectF& box, int flags, const QString& text,
+                        const QColor& colour) {
+    painter.setPen(QColor(0, 0, 0, 150));
+    painter.drawText(box.translated(2, 2), flags, text);
+    painter.setPen(colour);
+    painter.drawText(box, flags, text);
+}
+
+} // namespace
+
+QImage drawBanner() {
+    QImage banner(415, 75, QImage::Format_RGB32);
+    QPainter painter(&banner);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient sky(0, 0, 415, 75);
+    sky.setColorAt(0.0, QColor(0x06, 0x16, 0x48));
+    sky.setColorAt(0.55, QColor(0x12, 0x3f, 0x98));
+    sky.setColorAt(1.0, QColor(0x1d, 0x5c, 0xc4));
+    painter.fillRect(banner.rect(), sky);
+
+    // A few faint rays behind the title.
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+        QPainterPath ray;
+        ray.moveTo(40, 80);
+        ray.lineTo(120 + i * 55, -5);
+        ray.lineTo(142 + i * 55, -5);
+        ray.closeSubpath();
+        painter.fillPath(ray, QColor(0x3a, 0x86, 0xff, 26));
+    }
+
+    const QImage icon = drawIcon(56);
+    painter.drawImage(QPoint(12, 10), icon);
+
+    painter.setFont(face("DejaVu Serif", 38, true));
+    drawTextWithShadow(painter, QRectF(80, 2, 330, 50), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Velandor"), Qt::white);
+
+    painter.setFont(face("DejaVu Sans", 12, true));
+    drawTextWithShadow(painter, QRectF(82, 50, 325, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Version 1.2 (Quorbel) pour Windows 32 bits"),
+                       QColor(0xff, 0xd9, 0x66));
+    painter.end();
+    return banner;
+}
+
+QImage drawIcon(int size) {
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 48.0, size / 48.0);
+
+    QLinearGradient tile(0, 0, 48, 48);
+    tile.setColorAt(0.0, QColor(0x3a, 0x86, 0xff));
+    tile.setColorAt(1.0, QColor(0x06, 0x16, 0x48));
+    painter.setPen(QPen(QColor(0x04, 0x10, 0x33), 1.5));
+    painter.setBrush(tile);
+    painter.drawRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
+
+    // The V of Velandor.
+    QPainterPath v;
+    v.moveTo(9, 9);
+    v.lineTo(17, 9);
+    v.lineTo(24, 30);
+    v.lineTo(31, 9);
+    v.lineTo(39, 9);
+    v.lineTo(28, 38);
+    v.lineTo(20, 38);
+    v.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(v.translated(1.2, 1.2), QColor(0, 0, 0, 120));
+    painter.fillPath(v, Qt::white);
+
+    // Three chips for the colour depths the program sets.
+    const QColor chips[] = {QColor(0xff, 0x5a, 0x48), QColor(0x5a, 0xd8, 0x6a),
+                            QColor(0xff, 0xd9, 0x66)};
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(chips[i]);
+        painter.setPen(QPen(QColor(0x04, 0x10, 0x33), 1));
+        painter.drawRect(QRectF(8 + i * 12, 40, 8, 4));
+    }
+    painter.end();
+    return icon;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QImage>
+
+// The main window's banner, 415 x 75: the program's title and its version over a blue band.
+QImage drawBanner();
+
+// The program icon at `size` x `size`: a blue tile with a white V and three colour chips.
+QImage drawIcon(int size);
