@@ -1,0 +1,20 @@
+#include "Startup.h"
+
+#include "About.h"
+#include "Aide.h"
+#include "Application.h"
+#include "Hints.h"
+#include "Look.h"
+#include "Main.h"
+
+#include <QIcon>
+
+void startUp(platform::TApplication& application) {
+    platform::applyLook(application);
+    platform::installHints(application);
+    application.setWindowIcon(QIcon(QStringLiteral(":/velandor.png")));
+    application.setTitle(QStringLiteral("Velandor - Version 1.2"));
+    application.CreateForm(FormPrincipal);
+    application.CreateForm(FormAide);
+    application.CreateForm(FormAbout);
+}

@@ -1,0 +1,8 @@
+#include "Application.h"
+#include "Startup.h"
+
+int main(int argc, char** argv) {
+    platform::TApplication application(argc, argv);
+    startUp(application);
+    return application.Run();
+}

@@ -1,0 +1,171 @@
+#include "Main.h"
+
+#include "About.h"
+#include "Aide.h"
+#include "Application.h"
+#include "Configure.h"
+#include "IniFile.h"
+#include "MessageDialog.h"
+#include "OptionState.h"
+#include "ScreenResolution.h"
+#include "ui_Main.h"
+
+#include <array>
+#include <QTimer>
+
+TFormPrincipal* FormPrincipal = nullptr;
+
+namespace {
+
+// The writer of the last Configurer press; each press opens its own.
+std::unique_ptr<TIniFile> IniWriter;
+
+constexpr int kLargeFontsDpi = 120;
+
+const char* const kLargeFontsWarning =
+    "Vous utilisez actuellement le mode Grandes Polices de Windows. Le logiciel est optimisé pour "
+    "fonctionner en Petites Polices et apparaîtra fortement disproportionné si vous le lancez "
+    "avec le mode Grandes Polices. Voulez-vous continuer malgré tout ?";
+
+// The radio button that holds each choice, in the order of `Choice`.
+std::array<QRadioButton*, kChoiceCount> choiceButtons(const Ui::TFormPrincipal& ui) {
+    return {ui.RBtn16bit, ui.RBtn32bit, ui.RBDrv1, ui.RBDrv2,
+            ui.RBDrv3,    ui.RBC256,    ui.RBC32K, ui.RBC16M};
+}
+
+void runPlan(const configure::Plan& plan) {
+    using platform::MessageButtons;
+    using platform::MessageKind;
+    configure::run(
+        plan, {
+                  .write =
+                      [](const configure::ProfileWrite& write) {
+                          IniWriter->WriteString(write.section, write.key, write.value);
+                      },
+                  .inform =
+                      [](const std::string& text) {
+                          platform::MessageDlg(QString::fromStdString(text),
+                                               MessageKind::Information, MessageButtons::Ok, 0);
+                      },
+                  .fail =
+                      [](const std::string& text) {
+                          platform::MessageDlg(QString::fromStdString(text), MessageKind::Error,
+                                               MessageButtons::Ok, 0);
+                      },
+              });
+}
+
+} // namespace
+
+TFormPrincipal::TFormPrincipal(QWidget* parent)
+    : platform::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()),
+      Timer1(new QTimer(this)) {
+    ui->setupUi(this);
+    setBorderStyle(platform::BorderStyle::SingleFixed);
+    setCancelButton(ui->BtnQuitter);
+    ui->EditOptions1->setFocus();
+
+    connect(ui->BtnDefaut, &QPushButton::clicked, this, &TFormPrincipal::BtnDefautClick);
+    connect(ui->BtnConf, &QPushButton::clicked, this, &TFormPrincipal::BtnConfClick);
+    connect(ui->BtnAide, &QPushButton::clicked, this, &TFormPrincipal::BtnAideClick);
+    connect(ui->BtnAbout, &QPushButton::clicked, this, &TFormPrincipal::BtnAboutClick);
+    connect(ui->BtnQuitter, &QPushButton::clicked, this, &TFormPrincipal::BtnQuitterClick);
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
+    Timer1->start();
+
+    FormCreate();
+}
+
+TFormPrincipal::~TFormPrincipal() = default;
+
+// The window is designed for small fonts; at 120 pixels per inch everything is scaled up.
+void TFormPrincipal::FormCreate() {
+    if (platform::screenLogicalDpiX() != kLargeFontsDpi)
+        return;
+    const int answer =
+        platform::MessageDlg(QString::fromUtf8(kLargeFontsWarning), platform::MessageKind::Warning,
+                             platform::MessageButtons::YesNo, 0);
+    if (answer == platform::IdNo)
+        platform::Application->Terminate();
+}
+
+void TFormPrincipal::Timer1Timer() {
+    const OptionState before = readOptions();
+    OptionState after = before;
+    if (applyAvailabilityRules(after))
+        showOptions(before, after);
+}
+
+void TFormPrincipal::BtnDefautClick() {
+    const OptionState before = readOptions();
+    OptionState after = before;
+    applyDefaults(after);
+    showOptions(before, after);
+}
+
+void TFormPrincipal::BtnConfClick() {
+    const std::string path = configure::settingsPath(ui->EditOptions1->text().toStdString(),
+                                                     ui->EditOptions2->text().toStdString());
+    IniWriter = std::make_unique<TIniFile>(path);
+    if (ui->RBtn16bit->isChecked())
+        WriteConfig16();
+    if (ui->RBtn32bit->isChecked())
+        WriteConfig32();
+}
+
+void TFormPrincipal::WriteConfig16() {
+    runPlan(configure::planFor16Bit(FormPrincipal->readOptions()));
+}
+
+void TFormPrincipal::WriteConfig32() {
+    runPlan(configure::planFor32Bit(FormPrincipal->readOptions()));
+}
+
+void TFormPrincipal::BtnAideClick() {
+    FormAide->Show();
+}
+
+void TFormPrincipal::BtnAboutClick() {
+    FormAbout->Show();
+}
+
+void TFormPrincipal::BtnQuitterClick() {
+    Close();
+}
+
+OptionState TFormPrincipal::readOptions() const {
+    OptionState state;
+    const auto buttons = choiceButtons(*ui);
+    for (std::size_t i = 0; i < kChoiceCount; ++i) {
+        const auto choice = static_cast<Choice>(i);
+        if (buttons[i]->isChecked())
+            state.check(choice);
+        // The button's own flag: a disabled window (behind a message box) does not count.
+        state.setEnabled(choice, buttons[i]->isEnabledTo(buttons[i]->parentWidget()));
+    }
+    state.drv1Caption = ui->RBDrv1->text().toStdString();
+    state.directory = ui->EditOptions1->text().toStdString();
+    state.fileName = ui->EditOptions2->text().toStdString();
+    return state;
+}
+
+void TFormPrincipal::showOptions(const OptionState& before, const OptionState& after) {
+    const auto buttons = choiceButtons(*ui);
+    for (std::size_t i = 0; i < kChoiceCount; ++i) {
+        const auto choice = static_cast<Choice>(i);
+        if (after.isEnabled(choice) != before.isEnabled(choice))
+            buttons[i]->setEnabled(after.isEnabled(choice));
+        // Checking one unchecks the others of its panel, also when it is disabled.
+        if (after.isChecked(choice) && !before.isChecked(choice))
+            buttons[i]->setChecked(true);
+    }
+    if (after.drv1Caption != before.drv1Caption)
+        ui->RBDrv1->setText(QString::fromStdString(after.drv1Caption));
+    if (after.directory != before.directory)
+        ui->EditOptions1->setText(QString::fromStdString(after.directory));
+    if (after.fileName != before.fileName)
+        ui->EditOptions2->setText(QString::fromStdString(after.fileName));
+}
