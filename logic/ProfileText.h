@@ -12,6 +12,8 @@ namespace profile {
 // Every other byte of `file` is kept. The encoding follows the file: a UTF-16 BOM (either order)
 // means UTF-16, a UTF-8 BOM means UTF-8, anything else is Windows-1252. An empty file becomes a
 // Windows-1252 file with CRLF line ends. The three arguments are UTF-8.
+// Throws std::invalid_argument for arguments that would not read back as that one value: an
+// empty section or key, a line break anywhere, a key that starts with '[' or holds '='.
 std::string setProfileString(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view value);
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace atomicfile {
+
+// Replaces the content of the file at `path` with `transform(old content)` ("" for a file that
+// does not exist yet), so that a reader, or a crash, sees either the old file or the new one.
+// A symbolic link is followed and stays a link. The new file is written beside the old one and
+// renamed over it, keeping its mode, owner and group; where the directory allows no new file
+// but the file itself is writable, the file is rewritten in place. Writers in the same process
+// or in other processes take turns, so that no update is lost.
+// Throws std::system_error when the file cannot be written; the old file is then unchanged
+// and no temporary file is left.
+void rewrite(const std::string& path,
+             const std::function<std::string(std::string_view)>& transform);
+
+// Temporary files of a write are named "." + file name + this + 6 random characters.
+inline constexpr std::string_view kTemporaryMarker = ".velandor-";
+
+} // namespace atomicfile

@@ -1,0 +1,219 @@
+#include "ProfileText.h"
+
+#include "TextEncoding.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace profile {
+namespace {
+
+template <typename Unit> using Text = std::basic_string_view<Unit>;
+
+template <typename Unit> bool isBlank(Unit c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+template <typename Unit> Text<Unit> trimmed(Text<Unit> text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+template <typename Unit> Unit foldAscii(Unit c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Unit>(c - 'A' + 'a') : c;
+}
+
+template <typename Unit> bool sameName(Text<Unit> a, Text<Unit> b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Unit x, Unit y) {
+               return foldAscii(x) == foldAscii(y);
+           });
+}
+
+// One line of the file: its text is [begin, end), its line end [end, next).
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+};
+
+template <typename Unit> Line lineAt(Text<Unit> text, std::size_t begin) {
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        ++end;
+    }
+    std::size_t next = end;
+    if (next < text.size()) {
+        const bool crlf = text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n';
+        next += crlf ? 2u : 1u;
+    }
+    return {begin, end, next};
+}
+
+// The line end new lines get: the file's first one, CRLF when it has none.
+template <typename Unit> std::basic_string<Unit> lineEndOf(Text<Unit> text) {
+    const Line first = lineAt(text, 0);
+    if (first.end == first.next) {
+        return {'\r', '\n'};
+    }
+    return std::basic_string<Unit>(text.substr(first.end, first.next - first.end));
+}
+
+template <typename Unit> struct Request {
+    std::basic_string<Unit> section;
+    std::basic_string<Unit> key;
+    std::basic_string<Unit> value;
+};
+
+template <typename Unit>
+std::basic_string<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
+    const Text<Unit> section = r.section;
+    const Text<Unit> key = r.key;
+    const std::basic_string<Unit> eol = lineEndOf(text);
+    auto entry = [&] {
+        std::basic_string<Unit> line = r.key;
+        line += '=';
+        return line + r.value;
+    };
+    auto joined = [&](std::size_t keepUntil, Text<Unit> middle, std::size_t resumeAt) {
+        std::basic_string<Unit> out;
+        out.reserve(text.size() + middle.size());
+        out.append(text.substr(0, keepUntil));
+        out.append(middle);
+        out.append(text.substr(resumeAt));
+        return out;
+    };
+
+    bool inSection = false;
+    Line lastOfSection; // the header, then each entry of the section
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.next;
+        const Text<Unit> content = text.substr(line.begin, line.end - line.begin);
+        const Text<Unit> stripped = trimmed(content);
+        if (stripped.empty()) {
+            continue;
+        }
+        // A section header runs from '[' to the last ']' of its line.
+        if (stripped.front() == '[') {
+            const auto close = stripped.rfind(static_cast<Unit>(']'));
+            if (close != Text<Unit>::npos) {
+                if (inSection) {
+                    break; // only the first matching section counts
+                }
+                inSection = sameName(trimmed(stripped.substr(1, close - 1)), section);
+                lastOfSection = line;
+                continue;
+            }
+        }
+        if (!inSection) {
+            continue;
+        }
+        lastOfSection = line;
+        const auto equals = content.find(static_cast<Unit>('='));
+        if (!sameName(trimmed(content.substr(0, equals)), key)) {
+            continue;
+        }
+        // The key's spelling and everything up to the '=' stay; the rest of the line is the value.
+        if (equals == Text<Unit>::npos) {
+            std::basic_string<Unit> middle(1, '=');
+            middle += r.value;
+            return joined(line.end, middle, line.end);
+        }
+        return joined(line.begin + equals + 1, r.value, line.end);
+    }
+
+    if (inSection) {
+        if (lastOfSection.end == lastOfSection.next) { // last line of a file without final newline
+            return joined(text.size(), eol + entry(), text.size());
+        }
+        return joined(lastOfSection.next, entry() + eol, lastOfSection.next);
+    }
+
+    std::basic_string<Unit> added;
+    const bool endsWithLineEnd = text.empty() || text.back() == '\r' || text.back() == '\n';
+    if (!endsWithLineEnd) {
+        added += eol;
+    }
+    added += '[';
+    added += r.section;
+    added += ']';
+    added += eol;
+    added += entry();
+    if (endsWithLineEnd) {
+        added += eol; // a file that ended without a line end keeps doing so
+    }
+    return joined(text.size(), added, text.size());
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+struct Arguments {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+
+// Names are trimmed as Windows does. Arguments that would change the file's structure instead
+// of one value (a line break, a key that would read as a section or a different key, an empty
+// name) are refused.
+Arguments checked(std::string_view section, std::string_view key, std::string_view value) {
+    Arguments a{trimmed(section), trimmed(key), value};
+    if (a.section.empty() || a.key.empty() || hasLineBreak(a.section) || hasLineBreak(a.key) ||
+        hasLineBreak(a.value) || a.key.front() == '[' ||
+        a.key.find('=') != std::string_view::npos) {
+        throw std::invalid_argument("profile: section, key or value cannot be written");
+    }
+    return a;
+}
+
+std::string setInUtf16(std::string_view file, bool bigEndian, const Arguments& a) {
+    const std::size_t bodyBytes = (file.size() - 2) / 2 * 2;
+    std::u16string units(bodyBytes / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(file[2 + 2 * i]);
+        const auto second = static_cast<unsigned char>(file[3 + 2 * i]);
+        units[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    const Request<char16_t> request{encoding::utf8ToUtf16(a.section), encoding::utf8ToUtf16(a.key),
+                                    encoding::utf8ToUtf16(a.value)};
+    const std::u16string result = setInText<char16_t>(units, request);
+
+    std::string out(file.substr(0, 2)); // the byte order mark
+    out.reserve(2 + 2 * result.size() + 1);
+    for (const char16_t unit : result) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    out.append(file.substr(2 + bodyBytes)); // an odd last byte stays last
+    return out;
+}
+
+} // namespace
+
+std::string setProfileString(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    const Arguments a = checked(section, key, value);
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+        return setInUtf16(file, file[0] == '\xFE', a);
+    }
+    if (file.starts_with("\xEF\xBB\xBF")) {
+        const Request<char> request{encoding::sanitizeUtf8(a.section),
+                                    encoding::sanitizeUtf8(a.key), encoding::sanitizeUtf8(a.value)};
+        return "\xEF\xBB\xBF" + setInText<char>(file.substr(3), request);
+    }
+    const Request<char> request{encoding::utf8ToWindows1252(a.section),
+                                encoding::utf8ToWindows1252(a.key),
+                                encoding::utf8ToWindows1252(a.value)};
+    return setInText<char>(file, request);
+}
+
+} // namespace profile

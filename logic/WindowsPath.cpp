@@ -1,0 +1,154 @@
+#include "WindowsPath.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace winpath {
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsWithDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::string winePrefix() {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+        return prefix;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : "";
+    }
+    return std::string(home) + "/.wine";
+}
+
+std::string currentDirectory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            throw std::invalid_argument("no working directory");
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+void checkName(std::string_view name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view(R"(<>:"|?*)").find(c) != std::string_view::npos) {
+            throw std::invalid_argument("invalid name in path");
+        }
+    }
+}
+
+// Appends the names of `path` to `names`, resolving "." and ".." on the names alone, as Windows
+// does, and dropping the trailing dots and spaces Windows ignores.
+void appendNames(std::string_view path, std::vector<std::string>& names, bool checkNames) {
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t end = pos;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        std::string_view name = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            if (!names.empty()) {
+                names.pop_back();
+            }
+            continue;
+        }
+        if (checkNames) {
+            checkName(name);
+            while (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+                name.remove_suffix(1);
+            }
+            if (name.empty()) {
+                throw std::invalid_argument("name of dots and spaces in path");
+            }
+        }
+        names.emplace_back(name);
+    }
+}
+
+std::string joined(const std::string& directory, std::string_view name) {
+    return directory + (directory.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+// The entry of `directory` that is `name` without regard to ASCII case; the first in byte
+// order when several are, so that the choice does not depend on the directory's order.
+std::string entryIgnoringCase(const std::string& directory, std::string_view name) {
+    std::string found;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string_view candidate = entry->d_name;
+            if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+                found = candidate;
+            }
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+} // namespace
+
+std::string toLocalPath(std::string_view typed) {
+    std::string root = "/";
+    std::vector<std::string> names;
+    if (startsWithDrive(typed)) {
+        root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
+        typed.remove_prefix(2);
+    } else if (typed.empty() || !isSeparator(typed.front())) {
+        appendNames(currentDirectory(), names, false);
+    }
+    appendNames(typed, names, true);
+
+    std::string path = root;
+    bool exists = true;
+    for (const std::string& name : names) {
+        const std::string exact = joined(path, name);
+        struct stat info {};
+        if (!exists || lstat(exact.c_str(), &info) == 0) {
+            path = exact;
+            continue;
+        }
+        const std::string other = entryIgnoringCase(path, name);
+        exists = !other.empty();
+        path = exists ? joined(path, other) : exact;
+    }
+    return path;
+}
+
+} // namespace winpath

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace winpath {
+
+// Turns a path typed the Windows way into a path on this machine. `\` and `/` both separate
+// names, and empty names are skipped. A path that starts with a drive ("C:") is looked up the
+// way Wine does: the drive through $WINEPREFIX/dosdevices (default ~/.wine), then each name as
+// it exists on disk, exactly first, else without regard to ASCII case; a name that does not exist
+// keeps the case it was typed in. Trailing dots and spaces of a name are dropped, "." and ".."
+// are resolved on the names themselves and never climb above the drive (or "/"). Any other path
+// is a path on this machine, relative ones from the working directory.
+// Throws std::invalid_argument for a name Windows refuses (<>:"|?* or a control character).
+std::string toLocalPath(std::string_view typed);
+
+} // namespace winpath
