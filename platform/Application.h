@@ -38,10 +38,12 @@ public:
 
 private:
     void adopt(QWidget* form);
+    void showFailure(const QString& message);
 
     QString title_;
     QWidget* mainForm_ = nullptr;
     QList<QWidget*> forms_;
+    bool endRequested_ = false;
 };
 
 // The program's one application object, like the global Application of the form library.

@@ -1,0 +1,106 @@
+#include "Application.h"
+
+#include "Form.h"
+#include "MessageDialog.h"
+
+#include <exception>
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QEvent::Type endRequestType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    // The program ends when its main window closes, not when its last window does.
+    setQuitOnLastWindowClosed(false);
+    setDesktopFileName(QStringLiteral("velandor"));
+    if (QFile::exists(QStringLiteral(":/velandor.png")))
+        setWindowIcon(QIcon(QStringLiteral(":/velandor.png")));
+}
+
+TApplication::~TApplication() {
+    // The windows belong to the application object and go before it.
+    const QList<QWidget*> forms = forms_;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        delete *it;
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::setTitle(const QString& title) {
+    title_ = title;
+    // The title is the text of the program's taskbar entry; X11 keeps it apart from the
+    // caption as the icon name (setApplicationDisplayName would be added to every caption).
+    for (QWidget* form : std::as_const(forms_))
+        form->setWindowIconText(title_);
+}
+
+void TApplication::adopt(QWidget* form) {
+    forms_.append(form);
+    if (mainForm_ == nullptr)
+        mainForm_ = form;
+    form->setWindowIconText(title_);
+    connect(form, &QObject::destroyed, this, [this, form] {
+        forms_.removeAll(form);
+        if (mainForm_ == form)
+            mainForm_ = nullptr;
+    });
+}
+
+int TApplication::Run() {
+    if (auto* form = qobject_cast<TForm*>(mainForm_); form != nullptr) {
+        form->Show();
+    } else if (mainForm_ != nullptr) {
+        mainForm_->show();
+        mainForm_->raise();
+        mainForm_->activateWindow();
+    }
+    // An end request already read by a message box's loop during start-up still ends the
+    // program here.
+    if (endRequested_)
+        return 0;
+    return exec();
+}
+
+void TApplication::Terminate() {
+    postEvent(this, new QEvent(endRequestType()));
+}
+
+void TApplication::showFailure(const QString& message) {
+    MessageBoxWithCaption(title_.isEmpty() ? applicationName() : title_, message,
+                          MessageKind::Error, MessageButtons::Ok);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (receiver == this && event->type() == endRequestType()) {
+        endRequested_ = true;
+        exit(0);
+        return true;
+    }
+    try {
+        const bool handled = QApplication::notify(receiver, event);
+        // Closing the main window ends the program, whatever other windows still show.
+        if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted())
+            Terminate();
+        return handled;
+    } catch (const std::exception& failure) {
+        showFailure(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        showFailure(QStringLiteral("Une erreur inattendue s'est produite."));
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#include "ScreenResolution.h"
+
+#include <cmath>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+std::optional<int> overriddenDpi;
+}
+
+int screenLogicalDpiX() {
+    if (overriddenDpi)
+        return *overriddenDpi;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return 0;
+    // Qt keeps the logical resolution at 96 and scales by the device pixel ratio; the desktop's
+    // own setting is their product (120 = 96 x 1.25 with "large fonts").
+    return static_cast<int>(
+        std::lround(screen->logicalDotsPerInchX() * screen->devicePixelRatio()));
+}
+
+void overrideScreenLogicalDpiX(std::optional<int> dpi) {
+    overriddenDpi = dpi;
+}
+
+} // namespace platform
