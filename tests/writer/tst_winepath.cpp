@@ -1,0 +1,100 @@
+// Where a Windows path lands: drives through the Wine prefix, names matched the way Wine
+// matches them. Each row writes once and checks that exactly the expected file changed.
+#include "IniFile.h"
+#include "WriterTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace writertest;
+
+namespace {
+
+const QByteArray kOldContent = "[setup]\r\nwm=134\r\n";
+const QByteArray kNewContent = "[setup]\r\nwm=6\r\n";
+
+} // namespace
+
+class TestWinePath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void landsIn_data();
+    void landsIn();
+    void defaultPrefixIsInHome();
+
+private:
+    std::unique_ptr<QTemporaryDir> root_;
+};
+
+// A prefix laid out as Wine makes it, with lower-case names on disk.
+void TestWinePath::init() {
+    root_ = std::make_unique<QTemporaryDir>();
+    QDir dir(root_->path());
+    for (const char* path : {"prefix/dosdevices", "prefix/drive_c/windows", "prefix/drive_c/Jeux",
+                             "elsewhere", "jeux"}) {
+        QVERIFY(dir.mkpath(path));
+    }
+    QVERIFY(writeFile(dir.filePath("prefix/drive_c/windows/quorbel.ini"), kOldContent));
+    QVERIFY(writeFile(dir.filePath("prefix/drive_c/Jeux/Setup.ini"), kOldContent));
+    QVERIFY(writeFile(dir.filePath("prefix/drive_c/Jeux/setup.ini"), kOldContent));
+    QVERIFY(writeFile(dir.filePath("prefix/quorbel.ini"), kOldContent)); // outside the drive
+    QVERIFY(QFile::link("../drive_c", dir.filePath("prefix/dosdevices/c:")));
+    QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath("prefix/dosdevices/d:")));
+    qputenv("WINEPREFIX", dir.filePath("prefix").toUtf8());
+}
+
+void TestWinePath::landsIn_data() {
+    QTest::addColumn<QString>("typed");    // %1: the temporary directory
+    QTest::addColumn<QString>("expected"); // the file that gets the key, under it
+
+    const QString windowsIni = "prefix/drive_c/windows/quorbel.ini";
+    QTest::newRow("default path") << "C:\\Windows\\Quorbel.ini" << windowsIni;
+    QTest::newRow("any case, slashes") << "c:/WINDOWS/quorbel.INI" << windowsIni;
+    QTest::newRow("empty names skipped") << "C:\\\\Windows\\\\Quorbel.ini" << windowsIni;
+    QTest::newRow("trailing dots and spaces") << "C:\\Windows. .\\Quorbel.ini. " << windowsIni;
+    QTest::newRow("dot and dot-dot") << "C:\\Jeux\\.\\..\\Windows\\Quorbel.ini" << windowsIni;
+    QTest::newRow("dot-dot stops at the drive") << "C:\\..\\..\\quorbel.ini"
+                                                << "prefix/drive_c/quorbel.ini";
+    QTest::newRow("exact case first") << "C:\\jeux\\setup.ini"
+                                      << "prefix/drive_c/Jeux/setup.ini";
+    QTest::newRow("new file keeps typed case") << "C:\\WINDOWS\\Nouveau.INI"
+                                               << "prefix/drive_c/windows/Nouveau.INI";
+    QTest::newRow("other drive") << "D:\\Quorbel.ini"
+                                 << "elsewhere/Quorbel.ini";
+    QTest::newRow("path on this machine") << "%1/jeux\\Quorbel.ini"
+                                          << "jeux/Quorbel.ini";
+    QTest::newRow("path on this machine, any case") << "%1/JEUX/Quorbel.ini"
+                                                    << "jeux/Quorbel.ini";
+}
+
+void TestWinePath::landsIn() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    typed.replace("%1", root_->path());
+    auto wanted = snapshot(root_->path());
+    wanted[expected] =
+        wanted.contains(expected) ? wanted[expected].replace("134", "6") : kNewContent;
+
+    TIniFile(typed.toStdString()).WriteString("setup", "wm", "6");
+
+    QCOMPARE(snapshot(root_->path()), wanted);
+}
+
+void TestWinePath::defaultPrefixIsInHome() {
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("WINEPREFIX");
+    qputenv("HOME", root_->filePath("home").toUtf8());
+    QVERIFY(QDir(root_->path()).mkpath("home/.wine/dosdevices"));
+    QVERIFY(QDir(root_->path()).mkpath("home/.wine/drive_c/windows"));
+    QVERIFY(QFile::link("../drive_c", root_->filePath("home/.wine/dosdevices/c:")));
+
+    TIniFile("C:\\Windows\\Quorbel.ini").WriteString("setup", "wm", "6");
+
+    qputenv("HOME", home);
+    QCOMPARE(readFile(root_->filePath("home/.wine/drive_c/windows/Quorbel.ini")), kNewContent);
+}
+
+QTEST_GUILESS_MAIN(TestWinePath)
+#include "tst_winepath.moc"
