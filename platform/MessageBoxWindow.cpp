@@ -45,7 +45,8 @@ QString wrapped(const QString& text, const QFont& font, int maxWidth) {
         layout.beginLayout();
         bool any = false;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(maxWidth);
+            // A pixel to spare for the rounding of the glyphs' advances.
+            line.setLineWidth(maxWidth - 1);
             lines.append(withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())));
             any = true;
         }
@@ -88,7 +89,8 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     message->setTextFormat(Qt::PlainText);
     message->setText(wrapped(text, font(), maxTextWidth()));
     message->setAccessibleName(text);
-    const QSize textSize = message->sizeHint();
+    QSize textSize = message->sizeHint();
+    textSize.setWidth(std::min(textSize.width(), maxTextWidth()));
     const int textLeft = kHorizontalMargin + iconSize + kIconToText;
     const int textTop = kVerticalMargin + std::max(0, (iconSize - textSize.height()) / 2);
     message->setGeometry(QRect(QPoint(textLeft, textTop), textSize));

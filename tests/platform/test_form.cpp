@@ -1,0 +1,189 @@
+#include "TestWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+using platform::BorderStyle;
+
+class FormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstControlInTabOrderHasTheFocus();
+    void keys_data();
+    void keys();
+    void framePerBorderStyle_data();
+    void framePerBorderStyle();
+    void centredWhenFirstShown();
+    void shownAgainWhereItWasHidden();
+    void showingAShownWindowActivatesIt();
+    void closingOnlyHides();
+
+private:
+    void showAndActivate(QWidget& window);
+    TestWindow* window = nullptr;
+};
+
+void FormTest::init() {
+    window = new TestWindow;
+}
+
+void FormTest::cleanup() {
+    delete window;
+    window = nullptr;
+}
+
+void FormTest::showAndActivate(QWidget& target) {
+    if (auto* form = qobject_cast<platform::TForm*>(&target))
+        form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(&target));
+}
+
+void FormTest::firstControlInTabOrderHasTheFocus() {
+    showAndActivate(*window);
+    QTRY_COMPARE(QApplication::focusWidget(), window->edit);
+}
+
+void FormTest::keys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("validerClicks");
+    QTest::addColumn<int>("quitterClicks");
+    QTest::addColumn<bool>("choixBChecked");
+    QTest::addColumn<QString>("editText");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("Escape in the text field presses the cancel button")
+        << "edit" << int(Qt::Key_Escape) << none << 0 << 1 << false << "";
+    QTest::newRow("Escape on a radio button presses the cancel button")
+        << "choixA" << int(Qt::Key_Escape) << none << 0 << 1 << false << "";
+    QTest::newRow("Enter in the text field presses nothing")
+        << "edit" << int(Qt::Key_Return) << none << 0 << 0 << false << "";
+    QTest::newRow("Enter on a focused button presses it")
+        << "valider" << int(Qt::Key_Return) << none << 1 << 0 << false << "";
+    QTest::newRow("keypad Enter on a focused button presses it")
+        << "valider" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1 << 0
+        << false << "";
+    QTest::newRow("Enter on a radio button presses nothing")
+        << "choixA" << int(Qt::Key_Return) << none << 0 << 0 << false << "";
+    QTest::newRow("letter on a focused button presses its button")
+        << "valider" << int(Qt::Key_Q) << none << 0 << 1 << false << "";
+    QTest::newRow("capital letter on a focused button presses its button")
+        << "valider" << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << 1
+        << false << "";
+    QTest::newRow("letter on a radio button checks the other radio button")
+        << "choixA" << int(Qt::Key_B) << none << 0 << 0 << true << "";
+    QTest::newRow("letter in the text field is typed")
+        << "edit" << int(Qt::Key_Q) << none << 0 << 0 << false << "q";
+    QTest::newRow("letter without accelerator on a button does nothing")
+        << "valider" << int(Qt::Key_Z) << none << 0 << 0 << false << "";
+    QTest::newRow("Control and letter on a button does nothing")
+        << "valider" << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << 0
+        << false << "";
+    QTest::newRow("Alt and letter from the text field presses the button")
+        << "edit" << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::AltModifier) << 0 << 1 << false
+        << "";
+    QTest::newRow("Alt and letter from the text field checks the radio button")
+        << "edit" << int(Qt::Key_B) << Qt::KeyboardModifiers(Qt::AltModifier) << 0 << 0 << true
+        << "";
+}
+
+void FormTest::keys() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, validerClicks);
+    QFETCH(int, quitterClicks);
+    QFETCH(bool, choixBChecked);
+    QFETCH(QString, editText);
+
+    showAndActivate(*window);
+    auto* target = window->findChild<QWidget*>(focus);
+    QVERIFY(target != nullptr);
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    // Sent to whatever has the focus, the way the keyboard does.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), static_cast<Qt::Key>(key), modifiers);
+
+    // Alt + letter goes through Qt's shortcuts, which press the button after a short animation.
+    QTRY_COMPARE(window->validerClicks, validerClicks);
+    QTRY_COMPARE(window->quitterClicks, quitterClicks);
+    QTRY_COMPARE(window->choixB->isChecked(), choixBChecked);
+    QCOMPARE(window->edit->text(), editText);
+    if (choixBChecked)
+        QTRY_COMPARE(QApplication::focusWidget(), window->choixB);
+}
+
+void FormTest::framePerBorderStyle_data() {
+    QTest::addColumn<BorderStyle>("style");
+    QTest::addColumn<bool>("minimiseBox");
+    QTest::newRow("single fixed frame") << BorderStyle::SingleFixed << true;
+    QTest::newRow("dialog frame") << BorderStyle::Dialog << false;
+}
+
+void FormTest::framePerBorderStyle() {
+    QFETCH(BorderStyle, style);
+    QFETCH(bool, minimiseBox);
+
+    TestWindow form(style);
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimiseBox);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // An ordinary window, never a dialog that the window manager keeps above the others.
+    QCOMPARE(form.windowType(), Qt::Window);
+    QCOMPARE(form.minimumSize(), QSize(300, 200));
+    QCOMPARE(form.maximumSize(), QSize(300, 200));
+}
+
+void FormTest::centredWhenFirstShown() {
+    showAndActivate(*window);
+    const QPoint screenCentre = window->screen()->geometry().center();
+    QVERIFY2((window->geometry().center() - screenCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("window centre (%1, %2), screen centre (%3, %4)")
+                            .arg(window->geometry().center().x())
+                            .arg(window->geometry().center().y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
+}
+
+void FormTest::shownAgainWhereItWasHidden() {
+    showAndActivate(*window);
+    // Where the user left it, away from the centre.
+    const QPoint moved(60, 70);
+    window->windowHandle()->setPosition(moved);
+    QTRY_COMPARE(window->geometry().topLeft(), moved);
+    window->Hide();
+    QTRY_VERIFY(!window->isVisible());
+    showAndActivate(*window);
+    QTRY_COMPARE(window->geometry().topLeft(), moved);
+    // Once more, to catch a drift by the frame at each round.
+    window->Hide();
+    showAndActivate(*window);
+    QTRY_COMPARE(window->geometry().topLeft(), moved);
+}
+
+void FormTest::showingAShownWindowActivatesIt() {
+    TestWindow other;
+    showAndActivate(*window);
+    showAndActivate(other);
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    window->Show();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+void FormTest::closingOnlyHides() {
+    QPointer<TestWindow> form = window;
+    showAndActivate(*window);
+    window->Close();
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(!form.isNull());
+}
+
+QTEST_MAIN(FormTest)
+#include "test_form.moc"
