@@ -7,12 +7,9 @@
 #include "Look.h"
 #include "Main.h"
 
-#include <QIcon>
-
 void startUp(platform::TApplication& application) {
     platform::applyLook(application);
     platform::installHints(application);
-    application.setWindowIcon(QIcon(QStringLiteral(":/velandor.png")));
     application.setTitle(QStringLiteral("Velandor - Version 1.2"));
     application.CreateForm(FormPrincipal);
     application.CreateForm(FormAide);

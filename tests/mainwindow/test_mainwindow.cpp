@@ -1,0 +1,355 @@
+// The main window as the user drives it: what Configurer writes and says, the rules at the next
+// tick, and the keyboard (Escape, Enter, accelerators, Tab).
+#include "About.h"
+#include "Aide.h"
+#include "MessageDialog.h"
+#include "StartedProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using platform::MessageButtons;
+using platform::MessageDialogSeam;
+using platform::MessageKind;
+
+namespace {
+
+const QString kConfigured = QStringLiteral(
+    "Le gestionnaire graphique de Quorbel est configuré pour fonctionner avec les applications ");
+const QString kErrorText = QStringLiteral(
+    "Impossible de travailler sur le fichier indiqué. Vérifiez que les noms de répertoire et de "
+    "fichier destination soient valides et que le répertoire indiqué existe sur votre disque dur.");
+
+const QStringList kButtons = {"BtnDefaut", "BtnConf", "BtnAide", "BtnAbout", "BtnQuitter"};
+const QStringList kRadios = {"RBtn16bit", "RBtn32bit", "RBDrv1", "RBDrv2",
+                             "RBDrv3",    "RBC256",    "RBC32K", "RBC16M"};
+
+// Keys of section [setup] as the file holds them; a key written twice shows up as "twice".
+QMap<QString, QString> setupKeys(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QString> keys;
+    bool inSetup = false;
+    for (QByteArray line : file.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('['))
+            inSetup = line == "[setup]";
+        else if (inSetup && line.contains('=')) {
+            const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+            const QString value = QString::fromLatin1(line.mid(line.indexOf('=') + 1));
+            keys[key] = keys.contains(key) ? QStringLiteral("twice") : value;
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    // A Wine prefix of the test's own, so that the design's "C:\Windows" lands in it.
+    QTemporaryDir prefix_;
+    QString windowsDirectory() const { return prefix_.filePath(QStringLiteral("drive_c/windows")); }
+
+    template <class Control = QWidget> Control* control(const QString& name) {
+        return controlOf<Control>(FormPrincipal, name);
+    }
+    QString settingsFile() const { return windowsDirectory() + QStringLiteral("/Quorbel.ini"); }
+
+    // Clicks each named control in turn, waiting until it can be clicked (a colour choice is
+    // enabled only at the tick after the edition or driver changed).
+    void clickAll(const QStringList& names) {
+        for (const QString& name : names) {
+            auto* button = control<QAbstractButton>(name);
+            QTRY_VERIFY(button->isEnabled());
+            button->click();
+        }
+    }
+
+    // One spy on the clicked signal of every button and radio button of the window.
+    struct ClickSpies {
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        QStringList clicked() const {
+            QStringList names;
+            for (const auto& [name, spy] : spies)
+                if (spy->count() > 0)
+                    names << name;
+            return names;
+        }
+    };
+    ClickSpies spyOnClicks() {
+        ClickSpies result;
+        for (const QString& name : kButtons + kRadios)
+            result.spies[name] = std::make_unique<QSignalSpy>(control<QAbstractButton>(name),
+                                                              &QAbstractButton::clicked);
+        return result;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(prefix_.isValid());
+        QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("drive_c/windows")));
+        QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("dosdevices")));
+        QVERIFY(QFile::link(QStringLiteral("../drive_c"),
+                            prefix_.filePath(QStringLiteral("dosdevices/c:"))));
+        qputenv("WINEPREFIX", QFile::encodeName(prefix_.path()));
+    }
+
+    // The design state, the window shown and active, the rules settled.
+    void init() {
+        MessageDialogSeam::clear();
+        // Enough answers that no wrongly opened box can hang the test.
+        for (int i = 0; i < 3; ++i)
+            MessageDialogSeam::setNextAnswer(platform::IdOk);
+        QFile::remove(settingsFile());
+        for (const char* name : {"RBtn16bit", "RBDrv2", "RBC256"})
+            control<QRadioButton>(QString::fromLatin1(name))->setChecked(true);
+        control<QLineEdit>("EditOptions1")->setText(QStringLiteral("C:\\Windows"));
+        control<QLineEdit>("EditOptions2")->setText(QStringLiteral("Quorbel.ini"));
+        FormPrincipal->Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
+        QTRY_VERIFY(!control("RBC32K")->isEnabled() && !control("RBC16M")->isEnabled());
+    }
+
+    void cleanup() {
+        FormAide->Hide();
+        FormAbout->Hide();
+    }
+
+    void focusInDirectoryFieldWhenOpened() {
+        QTRY_COMPARE(QApplication::focusWidget(), control("EditOptions1"));
+    }
+
+    void configurer_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("wm");
+        QTest::addColumn<QString>("grmode");
+        QTest::addColumn<QString>("grmf");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("design state: 16 bits, standard, 256")
+            << QStringList{} << "134"
+            << "1"
+            << "4" << kConfigured + "16 bits et avec le driver Windows Standard en 256 couleurs.";
+        QTest::newRow("after Défaut: 32 bits, standard, 16 million")
+            << QStringList{"BtnDefaut"} << "6"
+            << "2"
+            << "4"
+            << kConfigured +
+                   "32 bits et avec le driver Windows Standard en 16 millions de couleurs.";
+        QTest::newRow("32 bits, standard, 32 768")
+            << QStringList{"RBtn32bit", "RBC32K"} << "6"
+            << "2"
+            << "6"
+            << kConfigured + "32 bits et avec le driver Windows Standard en 32 768 couleurs.";
+        QTest::newRow("16 bits, WinG")
+            << QStringList{"RBDrv3"} << "134"
+            << "2"
+            << "4" << kConfigured + "16 bits et avec le driver Microsoft WinG en 256 couleurs.";
+    }
+    void configurer() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, wm);
+        QFETCH(QString, grmode);
+        QFETCH(QString, grmf);
+        QFETCH(QString, message);
+        clickAll(clicks);
+        control<QAbstractButton>("BtnConf")->click();
+
+        const auto keys = setupKeys(settingsFile());
+        QCOMPARE(keys.value("wm"), wm);
+        QCOMPARE(keys.value("grmode"), grmode);
+        QCOMPARE(keys.value("grmf"), grmf);
+        QCOMPARE(keys.size(), 3);
+
+        const auto shown = MessageDialogSeam::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, message);
+        QCOMPARE(shown[0].kind, MessageKind::Information);
+        QCOMPARE(shown[0].buttons, MessageButtons::Ok);
+    }
+
+    void missingDirectoryShowsOnlyTheError() {
+        control<QLineEdit>("EditOptions1")->setText(QStringLiteral("C:\\Windows\\Absent"));
+        control<QAbstractButton>("BtnConf")->click();
+
+        const auto shown = MessageDialogSeam::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kErrorText);
+        QCOMPARE(shown[0].kind, MessageKind::Error);
+        QCOMPARE(shown[0].buttons, MessageButtons::Ok);
+        QCOMPARE(QDir(windowsDirectory()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{});
+    }
+
+    void defautRestoresThePath() {
+        control<QLineEdit>("EditOptions1")->setText(QStringLiteral("D:\\Jeux"));
+        control<QLineEdit>("EditOptions2")->setText(QStringLiteral("autre.ini"));
+        control<QAbstractButton>("BtnDefaut")->click();
+        QCOMPARE(control<QLineEdit>("EditOptions1")->text(), QStringLiteral("C:\\Windows"));
+        QCOMPARE(control<QLineEdit>("EditOptions2")->text(), QStringLiteral("Quorbel.ini"));
+    }
+
+    void rulesAtNextTick_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("checkedColour");
+        QTest::addColumn<QString>("enabledColours");
+        QTest::addColumn<QString>("drv1Caption");
+        QTest::newRow("start-up: only 256") << QStringList{} << "RBC256"
+                                            << "RBC256"
+                                            << "Quorbel";
+        QTest::newRow("16 bits, own driver: only 32 768, checked")
+            << QStringList{"RBDrv1"} << "RBC32K"
+            << "RBC32K"
+            << "Quorbel";
+        QTest::newRow("to 32 bits: 256 stays, all enabled") << QStringList{"RBtn32bit"} << "RBC256"
+                                                            << "RBC256 RBC32K RBC16M"
+                                                            << "DirectDraw";
+        QTest::newRow("32 bits, DirectDraw: only 256")
+            << QStringList{"RBtn32bit", "RBC16M", "RBDrv1"} << "RBC256"
+            << "RBC256"
+            << "DirectDraw";
+        QTest::newRow("32 bits, 16 million, to WinG: only 256")
+            << QStringList{"BtnDefaut", "RBDrv3"} << "RBC256"
+            << "RBC256"
+            << "DirectDraw";
+        QTest::newRow("Défaut from 16 bits own driver: all enabled, 16 million stays")
+            << QStringList{"RBDrv1", "BtnDefaut"} << "RBC16M"
+            << "RBC256 RBC32K RBC16M"
+            << "DirectDraw";
+    }
+    void rulesAtNextTick() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, checkedColour);
+        QFETCH(QString, enabledColours);
+        QFETCH(QString, drv1Caption);
+        clickAll(clicks);
+
+        const auto checked = [this] {
+            QStringList names;
+            for (const char* name : {"RBC256", "RBC32K", "RBC16M"})
+                if (control<QAbstractButton>(QString::fromLatin1(name))->isChecked())
+                    names << QString::fromLatin1(name);
+            return names.join(' ');
+        };
+        const auto enabled = [this] {
+            QStringList names;
+            for (const char* name : {"RBC256", "RBC32K", "RBC16M"})
+                if (control(QString::fromLatin1(name))->isEnabled())
+                    names << QString::fromLatin1(name);
+            return names.join(' ');
+        };
+        QTRY_COMPARE(enabled(), enabledColours);
+        QTRY_COMPARE(checked(), checkedColour);
+        QTRY_COMPARE(control<QAbstractButton>("RBDrv1")->text(), drv1Caption);
+    }
+
+    void escapeQuits_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("directory field") << "EditOptions1";
+        QTest::newRow("file-name field") << "EditOptions2";
+        QTest::newRow("Configurer") << "BtnConf";
+        QTest::newRow("radio button") << "RBDrv3";
+    }
+    void escapeQuits() {
+        QFETCH(QString, focus);
+        QSignalSpy quitter(control<QAbstractButton>("BtnQuitter"), &QAbstractButton::clicked);
+        control(focus)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control(focus));
+        QTest::keyClick(control(focus), Qt::Key_Escape);
+        QTRY_COMPARE(quitter.count(), 1);
+        QTRY_VERIFY(!FormPrincipal->isVisible());
+        QVERIFY(MessageDialogSeam::shown().isEmpty());
+    }
+
+    void keysPressOnlyWhatTheyShould_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("pressed");
+        const int none = Qt::NoModifier;
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Return in the directory field: nothing")
+            << "EditOptions1" << int(Qt::Key_Return) << none << "";
+        QTest::newRow("keypad Enter in the file-name field: nothing")
+            << "EditOptions2" << int(Qt::Key_Enter) << none << "";
+        QTest::newRow("Return on Défaut presses it")
+            << "BtnDefaut" << int(Qt::Key_Return) << none << "BtnDefaut";
+        QTest::newRow("Return on Configurer presses it")
+            << "BtnConf" << int(Qt::Key_Return) << none << "BtnConf";
+        QTest::newRow("Q on Configurer presses Quitter")
+            << "BtnConf" << int(Qt::Key_Q) << none << "BtnQuitter";
+        QTest::newRow("Q on a radio button presses Quitter")
+            << "RBtn16bit" << int(Qt::Key_Q) << none << "BtnQuitter";
+        QTest::newRow("D on a radio button presses Défaut")
+            << "RBDrv2" << int(Qt::Key_D) << none << "BtnDefaut";
+        QTest::newRow("Q in a text field is typed")
+            << "EditOptions2" << int(Qt::Key_Q) << none << "";
+        QTest::newRow("Alt+C in a text field presses Configurer")
+            << "EditOptions1" << int(Qt::Key_C) << alt << "BtnConf";
+        QTest::newRow("Alt+3 in a text field checks 32 bits")
+            << "EditOptions2" << int(Qt::Key_3) << alt << "RBtn32bit";
+    }
+    void keysPressOnlyWhatTheyShould() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, pressed);
+        const ClickSpies spies = spyOnClicks();
+        control(focus)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control(focus));
+
+        QTest::keyClick(control(focus), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QStringList expected = pressed.isEmpty() ? QStringList{} : QStringList{pressed};
+        if (!pressed.isEmpty())
+            QTRY_COMPARE(spies.clicked(), expected);
+        // Give a wrongly delayed press time to show itself before checking that nothing else
+        // was pressed.
+        QTest::qWait(200);
+        QCOMPARE(spies.clicked(), expected);
+        if (pressed != "BtnQuitter")
+            QVERIFY(FormPrincipal->isVisible());
+    }
+
+    void tabVisitsFieldsButtonsThenPanels() {
+        control("EditOptions1")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control("EditOptions1"));
+        // A radio button stands for its panel: the order is among the window's own children.
+        const auto stop = [] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return QStringLiteral("(none)");
+            return qobject_cast<QRadioButton*>(focus) ? focus->parentWidget()->objectName()
+                                                      : focus->objectName();
+        };
+        QStringList stops;
+        for (int i = 0; i < 30 && (stops.isEmpty() || stops.last() != "EditOptions1"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (stops.isEmpty() || stops.last() != stop())
+                stops << stop();
+        }
+        QCOMPARE(stops,
+                 (QStringList{"EditOptions2", "BtnDefaut", "BtnConf", "BtnAide", "BtnAbout",
+                              "BtnQuitter", "PanelVers", "PanelDrv", "RBColor", "EditOptions1"}));
+    }
+
+    void aideAndAboutOpenBesideTheMainWindow() {
+        control<QAbstractButton>("BtnAide")->click();
+        control<QAbstractButton>("BtnAbout")->click();
+        control<QAbstractButton>("BtnAide")->click();
+        QTRY_VERIFY(FormAide->isVisible());
+        QVERIFY(FormAbout->isVisible());
+        QVERIFY(FormPrincipal->isVisible());
+        QVERIFY(FormPrincipal->isEnabled());
+    }
+};
+
+VELANDOR_TEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
