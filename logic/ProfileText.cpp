@@ -54,7 +54,7 @@ template <typename Unit> Line lineAt(Text<Unit> text, std::size_t begin) {
     return {begin, end, next};
 }
 
-// The line end new lines get: the file's first one, CRLF when it has none.
+// The line end of lines added at the end: the file's first one, CRLF when it has none.
 template <typename Unit> std::basic_string<Unit> lineEndOf(Text<Unit> text) {
     const Line first = lineAt(text, 0);
     if (first.end == first.next) {
@@ -131,7 +131,11 @@ std::basic_string<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
         if (lastOfSection.end == lastOfSection.next) { // last line of a file without final newline
             return joined(text.size(), eol + entry(), text.size());
         }
-        return joined(lastOfSection.next, entry() + eol, lastOfSection.next);
+        // The line before decides the new line's end: a lone CR put before an LF would read
+        // as one CRLF and swallow a line.
+        const Text<Unit> before =
+            text.substr(lastOfSection.end, lastOfSection.next - lastOfSection.end);
+        return joined(lastOfSection.next, entry().append(before), lastOfSection.next);
     }
 
     std::basic_string<Unit> added;

@@ -42,6 +42,7 @@ void TestIniFormat::fixture_data() {
     row("empty_section", "wm", "6");
     row("lf", "grmode", "2");
     row("cr_only", "wm", "6");
+    row("mixed_line_ends", "grmf", "4"); // a lone CR before an LF would swallow a line
     row("no_final_newline_key", "grmf", "4");
     row("no_final_newline_section", "wm", "6");
     row("utf8_bom", "wm", "é");
