@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <utility>
 
 namespace platform {
 
@@ -69,9 +70,11 @@ int TApplication::Run() {
     }
     // An end request already read by a message box's loop during start-up still ends the
     // program here.
-    if (endRequested_)
+    if (std::exchange(endRequested_, false))
         return 0;
-    return exec();
+    const int code = exec();
+    endRequested_ = false;
+    return code;
 }
 
 void TApplication::Terminate() {

@@ -9,10 +9,17 @@
 
 namespace platform {
 
-HintFilter::HintFilter(QObject* parent) : QObject(parent), shownUntil_(0) {
+HintFilter::HintFilter(QObject* parent)
+    : QObject(parent), settle_(this), pause_(this), shownUntil_(0) {
+    pause_.setObjectName(QStringLiteral("hintPause"));
     pause_.setSingleShot(true);
     pause_.setInterval(kHintPauseMs);
     connect(&pause_, &QTimer::timeout, this, &HintFilter::showHint);
+    // Entering a child enters its parents first, and leaving one control for another comes as
+    // a Leave then an Enter: act once the pointer has settled on its control.
+    settle_.setSingleShot(true);
+    settle_.setInterval(0);
+    connect(&settle_, &QTimer::timeout, this, &HintFilter::pointerSettled);
 }
 
 bool HintFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -45,6 +52,11 @@ bool HintFilter::eventFilter(QObject* watched, QEvent* event) {
 
 void HintFilter::pointerOn(QWidget* widget) {
     underPointer_ = widget;
+    settle_.start();
+}
+
+void HintFilter::pointerSettled() {
+    QWidget* widget = underPointer_;
     pause_.stop();
     if (widget == nullptr || widget->toolTip().isEmpty()) {
         QToolTip::hideText();

@@ -21,10 +21,12 @@ protected:
 
 private:
     void pointerOn(QWidget* widget);
+    void pointerSettled();
     void showHint();
     void cancel();
 
     QPointer<QWidget> underPointer_;
+    QTimer settle_;
     QTimer pause_;
     QDeadlineTimer shownUntil_;
 };
