@@ -116,11 +116,12 @@ Existing readExisting(int directory, const std::string& name) {
     if (!S_ISREG(file.info.st_mode)) {
         fail("open", S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL);
     }
-    file.content.resize(static_cast<std::size_t>(file.info.st_size));
+    // One byte more than the file holds, so that the end shows without growing the buffer.
+    file.content.resize(static_cast<std::size_t>(file.info.st_size) + 1);
     std::size_t size = 0;
     for (;;) {
         if (size == file.content.size()) {
-            file.content.resize(size + 4096); // the file grew since fstat
+            file.content.resize(size * 2); // the file grew since fstat
         }
         const ssize_t got = read(fd.get(), file.content.data() + size, file.content.size() - size);
         if (got < 0) {

@@ -3,6 +3,7 @@
 #include "TextEncoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace profile {
@@ -41,11 +42,35 @@ struct Line {
     std::size_t next = 0;
 };
 
-template <typename Unit> Line lineAt(Text<Unit> text, std::size_t begin) {
+template <typename Unit> std::size_t lineEndFrom(Text<Unit> text, std::size_t begin) {
     std::size_t end = begin;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
         ++end;
     }
+    return end;
+}
+
+// Bytes are searched with memchr, many times faster on large files; in windows, so that a file
+// with only one kind of line end is not searched to its end for the other at every line.
+template <> std::size_t lineEndFrom<char>(Text<char> text, std::size_t begin) {
+    constexpr std::size_t kWindow = 512;
+    for (std::size_t at = begin; at < text.size(); at += kWindow) {
+        const char* start = text.data() + at;
+        const std::size_t length = std::min(kWindow, text.size() - at);
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', length));
+        const std::size_t beforeLf = lf != nullptr ? static_cast<std::size_t>(lf - start) : length;
+        if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', beforeLf))) {
+            return at + static_cast<std::size_t>(cr - start);
+        }
+        if (lf != nullptr) {
+            return at + beforeLf;
+        }
+    }
+    return text.size();
+}
+
+template <typename Unit> Line lineAt(Text<Unit> text, std::size_t begin) {
+    const std::size_t end = lineEndFrom(text, begin);
     std::size_t next = end;
     if (next < text.size()) {
         const bool crlf = text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n';
