@@ -1,6 +1,10 @@
 #include "About.h"
 
+#include "LabelFit.h"
+#include "Main.h"
 #include "ui_About.h"
+
+#include <QPushButton>
 
 TFormAbout* FormAbout = nullptr;
 
@@ -8,6 +12,13 @@ TFormAbout::TFormAbout(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
     setBorderStyle(platform::BorderStyle::Dialog);
+    growLabelsToFitText(*this);
+    connect(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
 }
 
 TFormAbout::~TFormAbout() = default;
+
+void TFormAbout::BtnOKClick() {
+    Hide();
+    FormPrincipal->Show();
+}

@@ -1,6 +1,10 @@
 #include "Aide.h"
 
+#include "LabelFit.h"
+#include "Main.h"
 #include "ui_Aide.h"
+
+#include <QPushButton>
 
 TFormAide* FormAide = nullptr;
 
@@ -8,6 +12,13 @@ TFormAide::TFormAide(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAide>()) {
     ui->setupUi(this);
     setBorderStyle(platform::BorderStyle::Dialog);
+    growLabelsToFitText(*this);
+    connect(ui->BtnFermer, &QPushButton::clicked, this, &TFormAide::BtnFermerClick);
 }
 
 TFormAide::~TFormAide() = default;
+
+void TFormAide::BtnFermerClick() {
+    Hide();
+    FormPrincipal->Show();
+}

@@ -8,11 +8,15 @@ namespace Ui {
 class TFormAide;
 }
 
+// The help window: what the program is for and how to use it, and a button back to the main
+// window.
 class TFormAide : public platform::TForm {
     Q_OBJECT
 public:
     explicit TFormAide(QWidget* parent = nullptr);
     ~TFormAide() override;
+
+    void BtnFermerClick();
 
 private:
     std::unique_ptr<Ui::TFormAide> ui;

@@ -1,0 +1,406 @@
+// The help and About windows: their design, their way back to the main window, and what the
+// keyboard and the close box do there. Runs on the windows the program's start-up creates.
+#include "About.h"
+#include "Aide.h"
+#include "Application.h"
+#include "Main.h"
+#include "ScreenResolution.h"
+#include "Startup.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+platform::TForm* windowNamed(const QString& name) {
+    if (name == QLatin1String("Aide"))
+        return FormAide;
+    if (name == QLatin1String("About"))
+        return FormAbout;
+    return FormPrincipal;
+}
+
+template <class Control = QWidget> Control* control(QWidget* window, const QString& name) {
+    auto* found = window->findChild<Control*>(name);
+    if (found == nullptr)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return found;
+}
+
+void click(QWidget* window, const QString& buttonName) {
+    QTest::mouseClick(control<QPushButton>(window, buttonName), Qt::LeftButton);
+}
+
+const QString HelpText[] = {
+    QStringLiteral("Bienvenue dans ce programme. Il va vous permettre, comme son nom "
+                   "l'indique, de configurer le gestionnaire graphique utilisé par les "
+                   "applications Quorbel."),
+    QStringLiteral("En effet, Quorbel et les applications créées avec ce logiciel utilisent un "
+                   "gestionnaire graphique spécial, divisé en fonction de la plate-forme du "
+                   "programme, du type de gestionnaire et des couleurs."),
+    QStringLiteral("Il y a d'abord deux gestionnaires communs aux versions 16 et 32 bits du "
+                   "logiciel, WinG et standard, puis un gestionnaire spécifique à chacune des "
+                   "plate-formes : Quorbel (16 bits) et DirectDraw (32 bits)."),
+    QStringLiteral("Vous devez choisir le gestionnaire à utiliser en fonction de la plate-forme "
+                   "requise par Quorbel ou vos applications Quorbel (16-32 bits), le pilote que "
+                   "vous voulez utiliser et le nombre de couleurs dont vous avez besoin."),
+    QStringLiteral("Pour choisir un gestionnaire, sélectionnez-le et cliquez sur Configurer. "
+                   "Vous pouvez également redéfinir dans quel répertoire et quel fichier vous "
+                   "souhaitez enregistrer la configuration, si, par exemple, votre répertoire "
+                   "Windows n'est pas le même que celui utilisé par défaut."),
+    QStringLiteral("Attention : pour que Quorbel et ses applications fonctionnent correctement, "
+                   "les données doivent être écrites dans un fichier \"Quorbel.ini\" qui doit "
+                   "être placé dans votre répertoire Windows."),
+    QStringLiteral("Pour plus d'informations sur ce programme et sur son fonctionnement, "
+                   "consultez la documentation qui accompagne le logiciel."),
+};
+
+} // namespace
+
+class TestHelpAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void windowDesign_data();
+    void windowDesign();
+    void controlDesign_data();
+    void controlDesign();
+    void logoIsDrawnCentred();
+
+    void buttonHidesItsWindowAndBringsMainForward_data();
+    void buttonHidesItsWindowAndBringsMainForward();
+    void openingTwiceKeepsOneWindow();
+    void helpAndAboutShowTogetherBesideAWorkingMainWindow();
+    void closeBoxOnlyHides_data();
+    void closeBoxOnlyHides();
+    void movedWindowComesBackWhereItWas_data();
+    void movedWindowComesBackWhereItWas();
+    void buttonIsTheOnlyFocusAndHasIt_data();
+    void buttonIsTheOnlyFocusAndHasIt();
+    void keys_data();
+    void keys();
+};
+
+// Each case starts from the program's steady state: only the main window, in front.
+void TestHelpAbout::init() {
+    FormAide->Hide();
+    FormAbout->Hide();
+    FormPrincipal->showNormal();
+    FormPrincipal->Show();
+    QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+}
+
+void TestHelpAbout::windowDesign_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("help") << "Aide"
+                          << "Aide" << QSize(362, 398);
+    QTest::newRow("About") << "About"
+                           << "A propos de" << QSize(203, 348);
+}
+
+void TestHelpAbout::windowDesign() {
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    platform::TForm* form = windowNamed(window);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->size(), clientSize);
+    QCOMPARE(form->minimumSize(), clientSize);
+    QCOMPARE(form->maximumSize(), clientSize);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // An ordinary window, not a dialog that the window manager would keep above the main one.
+    QCOMPARE(form->windowType(), Qt::Window);
+}
+
+void TestHelpAbout::controlDesign_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wraps");
+
+    const struct {
+        const char* name;
+        QRect geometry;
+    } helpLabels[] = {
+        {"LblHelp1", {8, 8, 332, 39}},   {"LblHelp2", {8, 56, 338, 39}},
+        {"LblHelp3", {8, 104, 337, 39}}, {"LblHelp4", {8, 152, 341, 39}},
+        {"LblHelp5", {8, 200, 345, 52}}, {"Label1", {8, 264, 340, 39}},
+        {"LblHelp6", {8, 312, 329, 26}},
+    };
+    for (std::size_t i = 0; i < std::size(helpLabels); ++i) {
+        QTest::newRow(helpLabels[i].name)
+            << "Aide" << helpLabels[i].name << helpLabels[i].geometry << HelpText[i] << true;
+    }
+    QTest::newRow("BtnFermer") << "Aide"
+                               << "BtnFermer" << QRect(8, 352, 345, 33) << "&Fermer" << false;
+
+    QTest::newRow("Logo") << "About"
+                          << "Logo" << QRect(8, 8, 185, 225) << "" << false;
+    QTest::newRow("LblAbout1") << "About"
+                               << "LblAbout1" << QRect(8, 240, 191, 13) << "Velandor" << false;
+    QTest::newRow("LblAbout2") << "About"
+                               << "LblAbout2" << QRect(8, 264, 188, 13)
+                               << "Version 1.2 (Quorbel) pour Windows 32 bits" << false;
+    QTest::newRow("LblAbout3") << "About"
+                               << "LblAbout3" << QRect(8, 288, 186, 13)
+                               << "Réalisé par l'équipe Velandor" << false;
+    QTest::newRow("BtnOK") << "About"
+                           << "BtnOK" << QRect(8, 312, 185, 25) << "OK" << false;
+}
+
+void TestHelpAbout::controlDesign() {
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, wraps);
+    platform::TForm* form = windowNamed(window);
+    QWidget* widget = control(form, name);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->geometry(), geometry);
+        QCOMPARE(button->text(), text);
+        return;
+    }
+    auto* label = qobject_cast<QLabel*>(widget);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->wordWrap(), wraps);
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    // The design box, unless the text needs more room in this face: then the label grows the
+    // way an auto-sized label does, and all of its text shows inside the window.
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect shown = label->geometry();
+    const bool fitsDesign =
+        text.isEmpty() || (wraps ? label->heightForWidth(geometry.width()) <= geometry.height()
+                                 : metrics.horizontalAdvance(text) <= geometry.width());
+    if (fitsDesign) {
+        QCOMPARE(shown, geometry);
+        return;
+    }
+    QVERIFY(form->rect().contains(shown));
+    QCOMPARE(shown.top(), geometry.top());
+    QVERIFY2(qAbs(shown.center().x() - geometry.center().x()) <= 1 || shown.left() == 0 ||
+                 shown.right() == form->width() - 1,
+             "the label no longer stands where it was designed");
+    if (wraps) {
+        QVERIFY(label->heightForWidth(shown.width()) <= shown.height());
+    } else {
+        QCOMPARE(shown.height(), geometry.height());
+        // An advance includes the blank column after the last glyph.
+        QVERIFY(metrics.horizontalAdvance(text) - 1 <= shown.width());
+    }
+}
+
+void TestHelpAbout::logoIsDrawnCentred() {
+    const QImage logo(QStringLiteral(":/logo.bmp"));
+    QCOMPARE(logo.size(), QSize(170, 215));
+    QCOMPARE(logo.format(), QImage::Format_Indexed8);
+    QCOMPARE(logo.colorCount(), 256);
+
+    FormAbout->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormAbout));
+    auto* picture = control<QLabel>(FormAbout, "Logo");
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = logo.convertToFormat(QImage::Format_RGB32);
+    const QPoint corner((185 - 170) / 2, (225 - 215) / 2);
+    QCOMPARE(shown.copy(QRect(corner, logo.size())), expected);
+}
+
+void TestHelpAbout::buttonHidesItsWindowAndBringsMainForward_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Aide, then Fermer") << "BtnAide"
+                                       << "Aide"
+                                       << "BtnFermer";
+    QTest::newRow("A propos, then OK") << "BtnAbout"
+                                       << "About"
+                                       << "BtnOK";
+}
+
+void TestHelpAbout::buttonHidesItsWindowAndBringsMainForward() {
+    QFETCH(QString, opener);
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    platform::TForm* form = windowNamed(window);
+    click(FormPrincipal, opener);
+    QVERIFY(form->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+
+    click(form, button);
+    QVERIFY(!form->isVisible());
+    QVERIFY(FormPrincipal->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+}
+
+void TestHelpAbout::openingTwiceKeepsOneWindow() {
+    click(FormPrincipal, "BtnAide");
+    click(FormPrincipal, "BtnAide");
+    QTRY_COMPARE(QApplication::activeWindow(), FormAide);
+    int helpWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        helpWindows += qobject_cast<TFormAide*>(window) != nullptr ? 1 : 0;
+    QCOMPARE(helpWindows, 1);
+    QVERIFY(FormAide->isVisible());
+}
+
+void TestHelpAbout::helpAndAboutShowTogetherBesideAWorkingMainWindow() {
+    click(FormPrincipal, "BtnAide");
+    click(FormPrincipal, "BtnAbout");
+    QVERIFY(FormAide->isVisible());
+    QVERIFY(FormAbout->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), FormAbout);
+
+    // The main window still takes clicks, and its timer still applies the rules.
+    QVERIFY(control<QTimer>(FormPrincipal, "Timer1")->isActive());
+    QTest::mouseClick(control<QRadioButton>(FormPrincipal, "RBtn32bit"), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    QTRY_VERIFY(control<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
+    QTest::mouseClick(control<QRadioButton>(FormPrincipal, "RBtn16bit"), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    QTRY_VERIFY(!control<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
+    QVERIFY(FormAide->isVisible());
+    QVERIFY(FormAbout->isVisible());
+}
+
+void TestHelpAbout::closeBoxOnlyHides_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("help") << "Aide";
+    QTest::newRow("About") << "About";
+}
+
+void TestHelpAbout::closeBoxOnlyHides() {
+    QFETCH(QString, window);
+    QPointer<platform::TForm> form = windowNamed(window);
+    FormPrincipal->showMinimized();
+    QTRY_VERIFY(FormPrincipal->isMinimized());
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    QVERIFY(form->close()); // what the close box and Alt+F4 do
+    QVERIFY(!form.isNull());
+    QVERIFY(!form->isVisible());
+    QTest::qWait(50);
+    QVERIFY2(FormPrincipal->isMinimized(), "the close box brought the main window back");
+    QVERIFY(FormPrincipal->isVisible());
+
+    // It opens again, as often as the user likes.
+    click(FormPrincipal, window == "Aide" ? "BtnAide" : "BtnAbout");
+    QVERIFY(form->isVisible());
+}
+
+void TestHelpAbout::movedWindowComesBackWhereItWas_data() {
+    closeBoxOnlyHides_data();
+}
+
+void TestHelpAbout::movedWindowComesBackWhereItWas() {
+    QFETCH(QString, window);
+    platform::TForm* form = windowNamed(window);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QPoint moved = form->pos() + QPoint(-57, 43);
+    form->move(moved);
+    QTRY_COMPARE(form->pos(), moved);
+    const QPoint client = form->geometry().topLeft();
+
+    form->Hide();
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_COMPARE(form->geometry().topLeft(), client);
+    QTest::qWait(50);
+    QCOMPARE(form->geometry().topLeft(), client);
+}
+
+void TestHelpAbout::buttonIsTheOnlyFocusAndHasIt_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("help") << "Aide"
+                          << "BtnFermer";
+    QTest::newRow("About") << "About"
+                           << "BtnOK";
+}
+
+void TestHelpAbout::buttonIsTheOnlyFocusAndHasIt() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    platform::TForm* form = windowNamed(window);
+    QStringList focusable;
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            focusable.append(child->objectName());
+    }
+    QCOMPARE(focusable, QStringList{button});
+
+    form->Show();
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QTRY_COMPARE(QApplication::focusWidget(), control(form, button));
+}
+
+void TestHelpAbout::keys_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("presses");
+    const struct {
+        const char* window;
+        const char* button;
+    } windows[] = {{"Aide", "BtnFermer"}, {"About", "BtnOK"}};
+    for (const auto& w : windows) {
+        const QString name = w.window;
+        QTest::newRow(qPrintable(name + ": Enter"))
+            << name << w.button << int(Qt::Key_Return) << true;
+        QTest::newRow(qPrintable(name + ": keypad Enter"))
+            << name << w.button << int(Qt::Key_Enter) << true;
+        QTest::newRow(qPrintable(name + ": Space"))
+            << name << w.button << int(Qt::Key_Space) << true;
+        QTest::newRow(qPrintable(name + ": Escape does nothing"))
+            << name << w.button << int(Qt::Key_Escape) << false;
+    }
+}
+
+void TestHelpAbout::keys() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, presses);
+    platform::TForm* form = windowNamed(window);
+    form->Show();
+    QTRY_COMPARE(QApplication::focusWidget(), control(form, button));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (presses) {
+        QTRY_VERIFY(!form->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::activeWindow(), form);
+    }
+}
+
+// The program's own start-up, on a screen of ordinary resolution, then the tests instead of the
+// message loop.
+int main(int argc, char** argv) {
+    platform::TApplication application(argc, argv);
+    platform::overrideScreenLogicalDpiX(96);
+    startUp(application);
+    TestHelpAbout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_helpabout.moc"
