@@ -1,0 +1,206 @@
+// Velandor as an installed program: the Debian package's files and dependencies, the desktop
+// entry and metainfo as desktop tools validate them, and the Windows version record.
+#include "VersionResource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString BinaryDir = QStringLiteral(VELANDOR_BINARY_DIR);
+const QString AppId = QStringLiteral(VELANDOR_APP_ID);
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(240'000) || process.exitStatus() != QProcess::NormalExit) {
+        result.output = program + ": " + process.errorString();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+// The value of `key` in the main group of a desktop entry.
+QString desktopValue(const QString& path, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + '=';
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPackaging : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void installsFile_data();
+    void installsFile();
+    void menuEntryStartsTheInstalledProgramWithItsIcon();
+    void iconFitsItsHicolorSize();
+    void validates_data();
+    void validates();
+    void dependsOn_data();
+    void dependsOn();
+    void versionRecord();
+
+private:
+    QTemporaryDir work_;
+    QString package_;
+    QString root_; // the package's files, unpacked
+};
+
+void TestPackaging::initTestCase() {
+    QVERIFY(work_.isValid());
+    const Run cpack =
+        run(QStringLiteral("cpack"), {"-G", "DEB", "--config", BinaryDir + "/CPackConfig.cmake",
+                                      "-B", work_.filePath("out")});
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+    const QStringList packages = QDir(work_.filePath("out")).entryList({"*.deb"}, QDir::Files);
+    QCOMPARE(packages.size(), 1);
+    package_ = work_.filePath("out/" + packages.first());
+
+    root_ = work_.filePath("root");
+    const Run unpack = run(QStringLiteral("dpkg-deb"), {"-x", package_, root_});
+    QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));
+}
+
+void TestPackaging::installsFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("the program") << "usr/bin/velandor" << true;
+    QTest::newRow("the menu entry") << "usr/share/applications/velandor.desktop" << false;
+    QTest::newRow("the metainfo") << "usr/share/metainfo/" + AppId + ".metainfo.xml" << false;
+    QTest::newRow("the icon") << "usr/share/icons/hicolor/48x48/apps/velandor.png" << false;
+}
+
+void TestPackaging::installsFile() {
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+    const QFileInfo file(root_ + '/' + path);
+    QVERIFY2(file.isFile(), qPrintable(path + " is not in the package"));
+    QCOMPARE(file.isExecutable(), executable);
+    QVERIFY(file.size() > 0);
+}
+
+void TestPackaging::menuEntryStartsTheInstalledProgramWithItsIcon() {
+    const QString entry = root_ + "/usr/share/applications/velandor.desktop";
+    const QString program = desktopValue(entry, "Exec").section(' ', 0, 0);
+    QVERIFY(!program.isEmpty());
+    QVERIFY2(QFileInfo(root_ + "/usr/bin/" + program).isExecutable(), qPrintable(program));
+
+    const QString icon = desktopValue(entry, "Icon");
+    QVERIFY(!icon.isEmpty());
+    QVERIFY2(QFileInfo::exists(root_ + "/usr/share/icons/hicolor/48x48/apps/" + icon + ".png"),
+             qPrintable(icon));
+}
+
+void TestPackaging::iconFitsItsHicolorSize() {
+    const QImage icon(root_ + "/usr/share/icons/hicolor/48x48/apps/velandor.png");
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.size(), QSize(48, 48));
+}
+
+void TestPackaging::validates_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("menu entry") << "desktop-file-validate"
+                                << QStringList{root_ + "/usr/share/applications/velandor.desktop"};
+    QTest::newRow("metainfo") << "appstreamcli"
+                              << QStringList{"validate", "--no-net", "--pedantic",
+                                             root_ + "/usr/share/metainfo/" + AppId +
+                                                 ".metainfo.xml"};
+    // The metainfo together with the menu entry and icon it points at, as software centres
+    // read them.
+    QTest::newRow("installed tree")
+        << "appstreamcli" << QStringList{"validate-tree", "--no-net", root_};
+}
+
+void TestPackaging::validates() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const Run check = run(program, arguments);
+    QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    // desktop-file-validate reports errors and warnings with a zero exit code.
+    QVERIFY2(!check.output.contains("error:") && !check.output.contains("warning:"),
+             qPrintable(check.output));
+}
+
+void TestPackaging::dependsOn_data() {
+    QTest::addColumn<QString>("dependency");
+    QTest::newRow("Qt core library") << "libqt6core6";
+    QTest::newRow("Qt GUI library, with the X11 platform") << "libqt6gui6";
+    QTest::newRow("Qt widgets library") << "libqt6widgets6";
+    QTest::newRow("the MS Sans Serif face") << "fonts-wine";
+    QTest::newRow("Qt's own French texts") << "qt6-translations-l10n";
+}
+
+void TestPackaging::dependsOn() {
+    QFETCH(QString, dependency);
+    const Run fields = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"});
+    QCOMPARE(fields.exitCode, 0);
+    QStringList names;
+    for (const QString& clause : fields.output.split(',', Qt::SkipEmptyParts)) {
+        for (const QString& alternative : clause.split('|'))
+            names.append(alternative.trimmed().section(' ', 0, 0).section(':', 0, 0));
+    }
+    QVERIFY2(names.contains(dependency), qPrintable(fields.output));
+}
+
+void TestPackaging::versionRecord() {
+    const QString compiler = QStandardPaths::findExecutable("llvm-rc");
+    if (compiler.isEmpty())
+        QSKIP("no resource compiler (llvm-rc) on this machine");
+    // llvm-rc before version 16 ignores the file's code-page pragma, which Windows' rc obeys.
+    const QString res = work_.filePath("velandor.res");
+    const Run compile =
+        run(compiler, {"/C", "65001", "/FO", res, BinaryDir + "/resources/velandor.rc"});
+    QVERIFY2(compile.exitCode == 0, qPrintable(compile.output));
+
+    QFile file(res);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<VersionRecord> record = readVersionRecord(file.readAll());
+    QVERIFY(record.has_value());
+
+    QCOMPARE(record->language, quint16(1036));
+    QCOMPARE(record->fileVersionHigh, (1u << 16) | 2u); // 1.2.0.0
+    QCOMPARE(record->fileVersionLow, 0u);
+    QCOMPARE(record->productVersionHigh, (1u << 16) | 2u);
+    QCOMPARE(record->translation, (QList<quint16>{0x040C, 1200}));
+
+    const QString block = QStringLiteral("040C04B0/");
+    QCOMPARE(record->strings.value(block + "FileVersion"), QStringLiteral("1.2.0.0"));
+    QCOMPARE(record->strings.value(block + "ProductVersion"), QStringLiteral("1.2"));
+    for (const char* name : {"FileDescription", "InternalName", "ProductName"})
+        QCOMPARE(record->strings.value(block + name), QStringLiteral("Velandor"));
+    QCOMPARE(record->strings.value(block + "Comments"),
+             QStringLiteral("Logiciel permettant de configurer le gestionnaire graphique employé "
+                            "par Quorbel et ses applications"));
+    for (const char* name : {"CompanyName", "LegalCopyright", "OriginalFilename"})
+        QVERIFY2(!record->strings.value(block + name).isEmpty(), name);
+}
+
+QTEST_GUILESS_MAIN(TestPackaging)
+#include "tst_packaging.moc"
