@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace platform {
 
@@ -109,6 +110,13 @@ bool TForm::pressAcceleratorWithoutAlt(QKeyEvent* event) {
     return false;
 }
 
+void TForm::dropCaptionIcon() {
+    // QWidget adds the system menu (the caption icon) to any window with a close box; the
+    // native window alone is told to do without it.
+    if (QWindow* native = windowHandle(); native != nullptr)
+        native->setFlags(native->flags() & ~Qt::WindowSystemMenuHint);
+}
+
 void TForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         if (!shownBefore_) {
@@ -119,6 +127,8 @@ void TForm::showEvent(QShowEvent* event) {
                 button->setAutoDefault(false);
                 button->setDefault(false);
             }
+            if (borderStyle_ == BorderStyle::Dialog)
+                dropCaptionIcon();
             centreOnScreen(*this);
         } else {
             // Back exactly where it was hidden: the client area's own position, so that the

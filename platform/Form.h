@@ -45,6 +45,7 @@ protected:
 
 private:
     bool pressAcceleratorWithoutAlt(QKeyEvent* event);
+    void dropCaptionIcon();
 
     BorderStyle borderStyle_ = BorderStyle::SingleFixed;
     QPointer<QAbstractButton> cancelButton_;

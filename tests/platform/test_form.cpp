@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using platform::BorderStyle;
 
@@ -122,13 +123,15 @@ void FormTest::keys() {
 void FormTest::framePerBorderStyle_data() {
     QTest::addColumn<BorderStyle>("style");
     QTest::addColumn<bool>("minimiseBox");
-    QTest::newRow("single fixed frame") << BorderStyle::SingleFixed << true;
-    QTest::newRow("dialog frame") << BorderStyle::Dialog << false;
+    QTest::addColumn<bool>("captionIcon");
+    QTest::newRow("single fixed frame") << BorderStyle::SingleFixed << true << true;
+    QTest::newRow("dialog frame") << BorderStyle::Dialog << false << false;
 }
 
 void FormTest::framePerBorderStyle() {
     QFETCH(BorderStyle, style);
     QFETCH(bool, minimiseBox);
+    QFETCH(bool, captionIcon);
 
     TestWindow form(style);
     const Qt::WindowFlags flags = form.windowFlags();
@@ -139,6 +142,12 @@ void FormTest::framePerBorderStyle() {
     QCOMPARE(form.windowType(), Qt::Window);
     QCOMPARE(form.minimumSize(), QSize(300, 200));
     QCOMPARE(form.maximumSize(), QSize(300, 200));
+
+    // The caption icon is the system menu of the native window.
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowHandle()->flags().testFlag(Qt::WindowSystemMenuHint), captionIcon);
+    QVERIFY(form.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
 }
 
 void FormTest::centredWhenFirstShown() {
