@@ -225,6 +225,14 @@ void ApplicationTest::closingTheMainWindowEndsTheProgram() {
     other->Hide();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's libraries have no frame pointers: without the slow unwinder the leak reports of the
+// failure tests stop at Qt's first frame and cannot be matched by tests/lsan.supp.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     ApplicationTest test;
