@@ -1,0 +1,131 @@
+#include "Child.h"
+
+#include "Application.h"
+#include "BareWindow.h"
+#include "Main.h"
+#include "Startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <QTimer>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSettleMs = 1000; // the first ticks bring the choices in line, then nothing moves
+constexpr int kIdleMs = 10000;
+constexpr int kPaintWindowMs = 5000;
+constexpr int kWatchdogMs = 60000; // a window that never paints must not hang the driver
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+[[noreturn]] void finish() {
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Sees every event of the process: the window's first paint, and the paints inside it.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QWidget*& window) : window_(window) {}
+    long long firstPaintNs = 0;
+    bool counting = false;
+    int paints = 0;
+    std::function<void()> onFirstPaint;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || window_ == nullptr)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (widget == nullptr || widget->window() != window_)
+            return false;
+        if (firstPaintNs == 0 && widget == window_) {
+            firstPaintNs = monotonicNs();
+            if (onFirstPaint)
+                QTimer::singleShot(0, onFirstPaint);
+        }
+        if (counting) {
+            ++paints;
+            std::fprintf(stderr, "paint %s\n", qPrintable(widget->objectName()));
+        }
+        return false;
+    }
+
+private:
+    const QWidget*& window_;
+};
+
+} // namespace
+
+int runChild(int argc, char** argv, const char* measure, const char* subject) {
+    const bool velandor = std::strcmp(subject, "velandor") == 0;
+    std::unique_ptr<QApplication> application;
+    if (velandor)
+        application = std::make_unique<platform::TApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
+    // The text cursor's blinking is not the ticks' doing: keep it out of the count.
+    if (std::strcmp(measure, "paints") == 0)
+        QApplication::setCursorFlashTime(0);
+
+    QTimer::singleShot(kWatchdogMs, [] { _exit(3); });
+
+    const QWidget* window = nullptr;
+    PaintWatch watch(window);
+    application->installEventFilter(&watch);
+
+    watch.onFirstPaint = [&watch, measure] {
+        if (std::strcmp(measure, "startup") == 0) {
+            std::printf("first-paint %lld\n", watch.firstPaintNs);
+            finish();
+        }
+        QTimer::singleShot(kSettleMs, [&watch, measure] {
+            if (std::strcmp(measure, "idle") == 0) {
+                const double start = cpuSeconds();
+                QTimer::singleShot(kIdleMs, [start] {
+                    std::printf("cpu %.4f\n", cpuSeconds() - start);
+                    finish();
+                });
+            } else {
+                watch.counting = true;
+                QTimer::singleShot(kPaintWindowMs, [&watch] {
+                    std::printf("paints %d\n", watch.paints);
+                    finish();
+                });
+            }
+        });
+    };
+
+    if (velandor) {
+        startUp(*platform::Application);
+        window = FormPrincipal;
+        return platform::Application->Run();
+    }
+    BareWindow bare;
+    window = &bare;
+    QTimer ticker;
+    if (std::strcmp(subject, "bare-timer") == 0) {
+        QObject::connect(&ticker, &QTimer::timeout, [] {});
+        ticker.start(1);
+    }
+    bare.show();
+    return application->exec();
+}

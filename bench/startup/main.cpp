@@ -1,0 +1,155 @@
+// Start-up benchmark of the main window against bare Qt windows built in the same tree:
+//   - process start to the first paint of the window, and peak RSS, against a bare window with
+//     about thirty child widgets (median of RUNS alternating runs, as ratios);
+//   - CPU used over 10 s by the idle, shown main window against a bare window with a 1 ms timer;
+//   - paint events in the main window during 5 s of steady ticks.
+// Goals: start-up and RSS at most 1.2 x the bare window, idle CPU at most 1.2 x the bare timer
+// window, no repaint. Needs a display; from the build directory:
+// usage: xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/startup/velandor_startup_bench
+// [RUNS]
+#include "Child.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* const kChildMarker = "VELANDOR_STARTUP_BENCH_CHILD";
+
+struct Outcome {
+    std::map<std::string, double> values; // the child's "key value" lines
+    long long spawnedNs = 0;
+    long peakRssKb = 0;
+};
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Runs this program again as a child measuring `measure` of `subject`.
+Outcome runChildProcess(const char* self, const char* measure, const char* subject) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string child = "--child";
+    char* argv[] = {const_cast<char*>(self), child.data(), const_cast<char*>(measure),
+                    const_cast<char*>(subject), nullptr};
+
+    Outcome outcome;
+    pid_t pid = 0;
+    outcome.spawnedNs = monotonicNs();
+    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, std::size_t(n));
+    close(pipeEnds[0]);
+
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the %s child of %s failed\n", measure, subject);
+        std::exit(1);
+    }
+    outcome.peakRssKb = usage.ru_maxrss;
+    char key[64];
+    double value = 0;
+    for (const char* line = output.c_str(); *line;) {
+        if (std::sscanf(line, "%63s %lf", key, &value) == 2)
+            outcome.values[key] = value;
+        const char* next = std::strchr(line, '\n');
+        line = next ? next + 1 : line + std::strlen(line);
+    }
+    return outcome;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+const char* verdict(bool met) {
+    return met ? "goal met" : "GOAL MISSED";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
+        if (argc != 4)
+            return 2;
+        int childArgc = 1;
+        return runChild(childArgc, argv, argv[2], argv[3]);
+    }
+    // A child never measures in turn, whatever its arguments.
+    if (std::getenv(kChildMarker) != nullptr)
+        return 2;
+    setenv(kChildMarker, "1", 1);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const char* self = "/proc/self/exe";
+    char path[4096];
+    const ssize_t length = readlink(self, path, sizeof path - 1);
+    if (length <= 0)
+        return 1;
+    path[length] = '\0';
+
+    std::map<std::string, std::vector<double>> startMs, rssMb;
+    for (int run = 0; run < runs; ++run) {
+        // Alternate, so that a busy moment of the machine hits both alike.
+        for (const char* subject : {"velandor", "bare"}) {
+            const Outcome outcome = runChildProcess(path, "startup", subject);
+            startMs[subject].push_back(
+                (outcome.values.at("first-paint") - double(outcome.spawnedNs)) / 1e6);
+            rssMb[subject].push_back(double(outcome.peakRssKb) / 1024.0);
+        }
+    }
+    const double startRatio = median(startMs["velandor"]) / median(startMs["bare"]);
+    const double rssRatio = median(rssMb["velandor"]) / median(rssMb["bare"]);
+    std::printf("start-up to first paint (median of %d): velandor %.1f ms, bare window %.1f ms, "
+                "ratio %.2f (%s)\n",
+                runs, median(startMs["velandor"]), median(startMs["bare"]), startRatio,
+                verdict(startRatio <= 1.2));
+    std::printf(
+        "peak RSS (median of %d): velandor %.1f MiB, bare window %.1f MiB, ratio %.2f (%s)\n", runs,
+        median(rssMb["velandor"]), median(rssMb["bare"]), rssRatio, verdict(rssRatio <= 1.2));
+
+    const double cpuVelandor = runChildProcess(path, "idle", "velandor").values.at("cpu");
+    const double cpuBare = runChildProcess(path, "idle", "bare-timer").values.at("cpu");
+    const double cpuRatio = cpuVelandor / cpuBare;
+    std::printf("idle CPU over 10 s: velandor %.3f s, bare window with a 1 ms timer %.3f s, "
+                "ratio %.2f (%s)\n",
+                cpuVelandor, cpuBare, cpuRatio, verdict(cpuRatio <= 1.2));
+
+    const double paints = runChildProcess(path, "paints", "velandor").values.at("paints");
+    std::printf("paint events in the main window during 5 s of steady ticks: %.0f (%s)\n", paints,
+                verdict(paints == 0));
+    return 0;
+}
