@@ -144,7 +144,7 @@ int MessageBoxWindow::ask() {
     centreOnScreen(*this);
     const int answer = exec();
     // A box whose loop ended without an answer (the program ending) counts as closed.
-    return answer == 0 ? IdCancel : answer;
+    return answer > 0 ? answer : IdCancel;
 }
 
 void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {

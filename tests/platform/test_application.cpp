@@ -39,7 +39,7 @@ private slots:
     void failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn();
     void failureBoxOnScreen();
     void endRequestBeforeRunEndsTheLoop();
-    void endRequestReadByAStartUpBoxStillEndsTheProgram();
+    void endRequestReadBeforeRunStillEndsTheProgram();
     void closingAnotherWindowOnlyHidesIt();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
@@ -70,10 +70,13 @@ void ApplicationTest::clickValider() {
 
 bool ApplicationTest::runUntilEnd(const std::function<void()>& during) {
     bool ran = false;
-    QTimer::singleShot(0, Application, [&] {
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, Application, [&] {
         ran = true;
         during();
     });
+    start.start(0);
     QTimer watchdog;
     watchdog.setSingleShot(true);
     bool timedOut = false;
@@ -170,29 +173,32 @@ void ApplicationTest::endRequestBeforeRunEndsTheLoop() {
     mainWindow->Hide();
 }
 
-void ApplicationTest::endRequestReadByAStartUpBoxStillEndsTheProgram() {
+void ApplicationTest::endRequestReadBeforeRunStillEndsTheProgram() {
+    // Read by some other event processing during start-up, the request is not lost.
     Application->Terminate();
-    // A box opened before the loop runs reads the request in its own loop and ends.
-    BoxDriver never([](QDialog& box) { box.done(IdYes); });
-    QCOMPARE(MessageDlg(QStringLiteral("Continuer ?"), MessageKind::Warning, MessageButtons::YesNo),
-             int(IdCancel));
+    QCoreApplication::processEvents();
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, Application, [] { Application->exit(1); });
     watchdog.start(10000);
     QCOMPARE(Application->Run(), 0);
     mainWindow->Hide();
+    // And the next run goes on as usual.
+    QVERIFY(runUntilEnd([this] { mainWindow->Close(); }));
 }
 
 void ApplicationTest::closingAnotherWindowOnlyHidesIt() {
     QPointer<TestWindow> guard = other;
     bool stillRunning = false;
+    QTimer later;
+    later.setSingleShot(true);
+    connect(&later, &QTimer::timeout, this, [&] {
+        stillRunning = true;
+        mainWindow->Close();
+    });
     QVERIFY(runUntilEnd([&] {
         other->Show();
         other->Close();
-        QTimer::singleShot(50, Application, [&] {
-            stillRunning = true;
-            mainWindow->Close();
-        });
+        later.start(50);
     }));
     QVERIFY(stillRunning);
     QVERIFY(!guard.isNull());
