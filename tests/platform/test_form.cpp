@@ -19,6 +19,7 @@ private slots:
     void framePerBorderStyle_data();
     void framePerBorderStyle();
     void centredWhenFirstShown();
+    void shownAgainWhereItWasHidden_data();
     void shownAgainWhereItWasHidden();
     void showingAShownWindowActivatesIt();
     void closingOnlyHides();
@@ -161,20 +162,33 @@ void FormTest::centredWhenFirstShown() {
                             .arg(screenCentre.y())));
 }
 
+void FormTest::shownAgainWhereItWasHidden_data() {
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("moved by its client area") << false;
+    QTest::newRow("moved by its frame, as a window manager does") << true;
+}
+
 void FormTest::shownAgainWhereItWasHidden() {
+    QFETCH(bool, byFrame);
+
     showAndActivate(*window);
     // Where the user left it, away from the centre.
     const QPoint moved(60, 70);
-    window->windowHandle()->setPosition(moved);
-    QTRY_COMPARE(window->geometry().topLeft(), moved);
-    window->Hide();
-    QTRY_VERIFY(!window->isVisible());
-    showAndActivate(*window);
-    QTRY_COMPARE(window->geometry().topLeft(), moved);
-    // Once more, to catch a drift by the frame at each round.
-    window->Hide();
-    showAndActivate(*window);
-    QTRY_COMPARE(window->geometry().topLeft(), moved);
+    if (byFrame) {
+        window->move(moved);
+        QTRY_COMPARE(window->pos(), moved);
+    } else {
+        window->windowHandle()->setPosition(moved);
+        QTRY_COMPARE(window->geometry().topLeft(), moved);
+    }
+    const QRect where = window->geometry();
+    // Twice, to catch a drift by the frame at each round.
+    for (int round = 0; round < 2; ++round) {
+        window->Hide();
+        QTRY_VERIFY(!window->isVisible());
+        showAndActivate(*window);
+        QTRY_COMPARE(window->geometry(), where);
+    }
 }
 
 void FormTest::showingAShownWindowActivatesIt() {
