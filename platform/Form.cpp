@@ -1,12 +1,12 @@
 #include "Form.h"
 
+#include "CaptionIcon.h"
 #include "Mnemonic.h"
 #include "Placement.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QWindow>
 
 namespace platform {
 
@@ -110,13 +110,6 @@ bool TForm::pressAcceleratorWithoutAlt(QKeyEvent* event) {
     return false;
 }
 
-void TForm::dropCaptionIcon() {
-    // QWidget adds the system menu (the caption icon) to any window with a close box; the
-    // native window alone is told to do without it.
-    if (QWindow* native = windowHandle(); native != nullptr)
-        native->setFlags(native->flags() & ~Qt::WindowSystemMenuHint);
-}
-
 void TForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         if (!shownBefore_) {
@@ -128,7 +121,7 @@ void TForm::showEvent(QShowEvent* event) {
                 button->setDefault(false);
             }
             if (borderStyle_ == BorderStyle::Dialog)
-                dropCaptionIcon();
+                dropCaptionIcon(*this);
             centreOnScreen(*this);
         } else {
             // Back exactly where it was hidden: the client area's own position, so that the

@@ -45,7 +45,6 @@ protected:
 
 private:
     bool pressAcceleratorWithoutAlt(QKeyEvent* event);
-    void dropCaptionIcon();
 
     BorderStyle borderStyle_ = BorderStyle::SingleFixed;
     QPointer<QAbstractButton> cancelButton_;

@@ -1,5 +1,6 @@
 #include "MessageBoxWindow.h"
 
+#include "CaptionIcon.h"
 #include "Mnemonic.h"
 #include "Placement.h"
 
@@ -141,6 +142,8 @@ int MessageBoxWindow::maxTextWidth() {
 }
 
 int MessageBoxWindow::ask() {
+    create();
+    dropCaptionIcon(*this);
     centreOnScreen(*this);
     const int answer = exec();
     // A box whose loop ended without an answer (the program ending) counts as closed.

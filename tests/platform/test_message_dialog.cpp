@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 using namespace platform;
 
@@ -233,6 +234,9 @@ void MessageDialogTest::realBoxLooksLikeTheWindowsOne() {
         const QPoint centre = box.screen()->geometry().center();
         QVERIFY((box.geometry().center() - centre).manhattanLength() <= 2);
         QCOMPARE(box.minimumSize(), box.maximumSize());
+        // A close box, and no caption icon.
+        QVERIFY(box.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!box.windowHandle()->flags().testFlag(Qt::WindowSystemMenuHint));
         checked = true;
     });
     MessageDlg(QStringLiteral("Le gestionnaire graphique est configuré."), kind, buttons);

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Takes the caption icon (the system menu) off a window whose native window exists: QWidget
+// puts it on every window with a close box, unlike the Windows dialog frame.
+void dropCaptionIcon(QWidget& window);
+
+} // namespace platform
