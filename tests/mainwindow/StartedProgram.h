@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "MessageDialog.h"
 #include "ScreenResolution.h"
 #include "Startup.h"
 
@@ -14,7 +15,12 @@
     int main(int argc, char** argv) {                                                              \
         platform::TApplication application(argc, argv);                                            \
         platform::overrideScreenLogicalDpiX(96);                                                   \
+        /* A box at start-up would wait for an answer: answer it, and fail. */                     \
+        platform::MessageDialogSeam::setNextAnswer(platform::IdOk);                                \
         startUp(application);                                                                      \
+        if (!platform::MessageDialogSeam::shown().isEmpty())                                       \
+            qFatal("a message box was shown at start-up on a 96 dpi screen");                      \
+        platform::MessageDialogSeam::clear();                                                      \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
