@@ -12,7 +12,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
     setBorderStyle(platform::BorderStyle::Dialog);
-    growLabelsToFitText(*this);
+    platform::growLabelsToFitText(*this);
     connect(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
 }
 

@@ -12,7 +12,7 @@ TFormAide::TFormAide(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAide>()) {
     ui->setupUi(this);
     setBorderStyle(platform::BorderStyle::Dialog);
-    growLabelsToFitText(*this);
+    platform::growLabelsToFitText(*this);
     connect(ui->BtnFermer, &QPushButton::clicked, this, &TFormAide::BtnFermerClick);
 }
 

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Configure.h"
 #include "IniFile.h"
+#include "LabelFit.h"
 #include "MessageDialog.h"
 #include "OptionState.h"
 #include "ScreenResolution.h"
@@ -61,6 +62,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()),
       Timer1(new QTimer(this)) {
     ui->setupUi(this);
+    platform::growLabelsToFitText(*this);
     setBorderStyle(platform::BorderStyle::SingleFixed);
     setCancelButton(ui->BtnQuitter);
     ui->EditOptions1->setFocus();

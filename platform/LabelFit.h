@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QWidget>
 
+namespace platform {
+
 // The windows are designed for the "MS Sans Serif" face of Windows; the face available here
 // sets a few texts slightly wider, so a label whose text would be cut grows the way an
-// auto-sized label does, but around its centre and keeping its margins inside the window: a
-// wrapped label first gets wider (so that its paragraph keeps its lines), then taller; a
-// one-line label gets wider. Labels whose text fits keep their design size.
+// auto-sized label of the form library does, but around its centre and keeping its margins inside
+// the window: a wrapped label first gets wider (so that its paragraph keeps its lines), then
+// taller; a one-line label gets wider. Labels whose text fits keep their design size.
 inline void growLabelToFitText(QLabel& label) {
     const QRect design = label.geometry();
     const int room =
@@ -45,3 +47,5 @@ inline void growLabelsToFitText(QWidget& window) {
             growLabelToFitText(*label);
     }
 }
+
+} // namespace platform
