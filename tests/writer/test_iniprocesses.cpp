@@ -87,4 +87,4 @@ void TestIniProcesses::concurrentWritersLoseNoKey() {
 }
 
 QTEST_GUILESS_MAIN(TestIniProcesses)
-#include "tst_iniprocesses.moc"
+#include "test_iniprocesses.moc"

@@ -97,4 +97,4 @@ void TestWinePath::defaultPrefixIsInHome() {
 }
 
 QTEST_GUILESS_MAIN(TestWinePath)
-#include "tst_winepath.moc"
+#include "test_winepath.moc"

@@ -183,4 +183,4 @@ void TestIniFailures::symlinkModeAndOwnerKept() {
 }
 
 QTEST_GUILESS_MAIN(TestIniFailures)
-#include "tst_inifailures.moc"
+#include "test_inifailures.moc"

@@ -141,4 +141,4 @@ void TestIniFormat::argumentsThatWouldBreakTheFile() {
 }
 
 QTEST_GUILESS_MAIN(TestIniFormat)
-#include "tst_iniformat.moc"
+#include "test_iniformat.moc"

@@ -403,4 +403,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_helpabout.moc"
+#include "test_helpabout.moc"

@@ -203,4 +203,4 @@ void TestPackaging::versionRecord() {
 }
 
 QTEST_GUILESS_MAIN(TestPackaging)
-#include "tst_packaging.moc"
+#include "test_packaging.moc"
