@@ -174,9 +174,11 @@ void TestPackaging::versionRecord() {
     if (compiler.isEmpty())
         QSKIP("no resource compiler (llvm-rc) on this machine");
     // llvm-rc before version 16 ignores the file's code-page pragma, which Windows' rc obeys.
+    // "--" ends the options: llvm-rc also takes "/x" options, so an input path such as
+    // "/check/..." would otherwise be read as the code-page option.
     const QString res = work_.filePath("velandor.res");
     const Run compile =
-        run(compiler, {"/C", "65001", "/FO", res, BinaryDir + "/resources/velandor.rc"});
+        run(compiler, {"/C", "65001", "/FO", res, "--", BinaryDir + "/resources/velandor.rc"});
     QVERIFY2(compile.exitCode == 0, qPrintable(compile.output));
 
     QFile file(res);
