@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What makes Velandor an installed program: the version record for Windows, the desktop entry,
 # metainfo and icon for Linux desktops, the install rules and the Debian package.
 include(GNUInstallDirs)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the settings-file writer's fuzz target with clang and libFuzzer (in build-fuzz/) and
 # runs it for a bounded time; exits non-zero when it finds a failing input (saved in build-fuzz/).
 # usage: scripts/fuzz.sh SECONDS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Velandor needs, from the distribution's packages.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail

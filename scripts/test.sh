@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Velandor and runs every test; exits non-zero on any failure.
 # usage: scripts/test.sh [--sanitize]   (--sanitize: AddressSanitizer and UBSan, in build-asan/)
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark of the main window against bare Qt windows built in the same tree:
 //   - process start to the first paint of the window, and peak RSS, against a bare window with
 //     about thirty child widgets (median of RUNS alternating runs, as ratios);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times TIniFile::WriteString on settings files of 10 KB, 1 MB and 10 MB with [setup] in the
 // middle, beside the floor measured in the same run and the same directory: read the file,
 // write a copy to a temporary file, fsync, rename it over the file, fsync the directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For any file bytes and any section/key/value (from a small alphabet that can form names
 // found in the file), one write must leave the key readable with its value and every other
 // line byte for byte as it was. The checks use their own small reader, not the writer's.

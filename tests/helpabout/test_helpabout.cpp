@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help and About windows: their design, their way back to the main window, and what the
 // keyboard and the close box do there. Runs on the windows the program's start-up creates.
 #include "About.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up on a screen of the given resolution, answering the first message
 // box with the given answer, and reports on standard output what happened:
 //   box <kind> <buttons> <text>   for each box shown during start-up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large-fonts check of start-up: the warning at exactly 120 pixels per inch, and what each
 // answer does to the program. Each case is a whole start-up in its own process.
 #include <QProcess>

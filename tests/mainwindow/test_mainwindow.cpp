@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user drives it: what Configurer writes and says, the rules at the next
 // tick, and the keyboard (Escape, Enter, accelerators, Tab).
 #include "About.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as designed: every control's kind, place, caption and hint, the window's
 // caption and size, and the application title.
 #include "StartedProgram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velandor as an installed program: the Debian package's files and dependencies, the desktop
 // entry and metainfo as desktop tools validate them, and the Windows version record.
 #include "VersionResource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that cannot be done: each throws Exception with the message the program expects, and
 // leaves the directory exactly as it was (old content, no temporary file). Also what a
 // successful write must keep of the file: its symbolic link, mode and owner.

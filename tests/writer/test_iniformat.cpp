@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one write does to the bytes of a settings file: golden before/after files, written
 // through TIniFile into a temporary directory.
 #include "Exception.h"

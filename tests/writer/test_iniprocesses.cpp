@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer under other processes: one killed in the middle of its writes, and two writing
 // the same file at once. The writers are the helper program, each in its own process.
 #include "IniFile.h"

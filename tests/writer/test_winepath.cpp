@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a Windows path lands: drives through the Wine prefix, names matched the way Wine
 // matches them. Each row writes once and checks that exactly the expected file changed.
 #include "IniFile.h"

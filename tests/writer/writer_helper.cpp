@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes through TIniFile from its own process, for the tests that need one: another user,
 // a file-size limit, a kill in the middle of a write, two writers at once.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the main window's banner and the program icon:
 //   banner.bmp    415 x 75, 8-bit palette bitmap, 256 colours
 //   velandor.png  48 x 48, 8-bit palette PNG, 256 colours (the icon on Linux)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the maker's logo as a 256-colour palette bitmap.
 // usage: velandor_logo_tool [OUTPUT]   (from the source root: velandor_logo_tool
 // resources/logo.bmp)
