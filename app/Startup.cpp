@@ -7,11 +7,12 @@
 #include "Hints.h"
 #include "Look.h"
 #include "Main.h"
+#include "VersionTexts.h"
 
 void startUp(platform::TApplication& application) {
     platform::applyLook(application);
     platform::installHints(application);
-    application.setTitle(QStringLiteral("Velandor - Version 1.2"));
+    application.setTitle(version::applicationTitle());
     application.CreateForm(FormPrincipal);
     application.CreateForm(FormAide);
     application.CreateForm(FormAbout);

@@ -4,6 +4,7 @@
 #include "LabelFit.h"
 #include "Main.h"
 #include "ui_About.h"
+#include "VersionTexts.h"
 
 #include <QPushButton>
 
@@ -12,6 +13,7 @@ TFormAbout* FormAbout = nullptr;
 TFormAbout::TFormAbout(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
+    ui->LblAbout2->setText(version::aboutLine());
     setBorderStyle(platform::BorderStyle::Dialog);
     platform::growLabelsToFitText(*this);
     connect(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);

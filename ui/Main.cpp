@@ -11,6 +11,7 @@
 #include "OptionState.h"
 #include "ScreenResolution.h"
 #include "ui_Main.h"
+#include "VersionTexts.h"
 
 #include <array>
 #include <QTimer>
@@ -63,6 +64,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()),
       Timer1(new QTimer(this)) {
     ui->setupUi(this);
+    setWindowTitle(version::mainCaption());
     platform::growLabelsToFitText(*this);
     setBorderStyle(platform::BorderStyle::SingleFixed);
     setCancelButton(ui->BtnQuitter);

@@ -155,7 +155,9 @@ void TestHelpAbout::controlDesign_data() {
                                << "LblAbout1" << QRect(8, 240, 191, 13) << "Velandor" << false;
     QTest::newRow("LblAbout2") << "About"
                                << "LblAbout2" << QRect(8, 264, 188, 13)
-                               << "Version 1.2 (Quorbel) pour Windows 32 bits" << false;
+                               << "Version " VELANDOR_PRODUCT_VERSION
+                                  " (Quorbel) pour Windows 32 bits"
+                               << false;
     QTest::newRow("LblAbout3") << "About"
                                << "LblAbout3" << QRect(8, 288, 186, 13)
                                << "Réalisé par l'équipe Velandor" << false;

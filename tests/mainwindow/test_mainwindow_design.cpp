@@ -142,10 +142,12 @@ private slots:
 
     void windowAndTitle() {
         const auto window = freshWindow();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Velandor - Version 1.2 (Quorbel)"));
+        // The version is the project's (CMake's), whatever the design file says.
+        const QString version = QStringLiteral(VELANDOR_PRODUCT_VERSION);
+        QCOMPARE(window->windowTitle(), "Velandor - Version " + version + " (Quorbel)");
         QCOMPARE(window->size(), QSize(430, 437));
         QCOMPARE(window->minimumSize(), window->maximumSize());
-        QCOMPARE(platform::Application->title(), QStringLiteral("Velandor - Version 1.2"));
+        QCOMPARE(platform::Application->title(), "Velandor - Version " + version);
         QCOMPARE(platform::Application->mainForm(), static_cast<QWidget*>(FormPrincipal));
     }
 };

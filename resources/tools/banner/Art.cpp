@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Art.h"
 
+#include "VersionTexts.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -61,8 +63,7 @@ QImage drawBanner() {
 
     painter.setFont(face("DejaVu Sans", 12, true));
     drawTextWithShadow(painter, QRectF(82, 50, 325, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("Version 1.2 (Quorbel) pour Windows 32 bits"),
-                       QColor(0xff, 0xd9, 0x66));
+                       version::aboutLine(), QColor(0xff, 0xd9, 0x66));
     painter.end();
     return banner;
 }

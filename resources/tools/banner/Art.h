@@ -3,7 +3,8 @@
 
 #include <QImage>
 
-// The main window's banner, 415 x 75: the program's title and its version over a blue band.
+// The main window's banner, 415 x 75: the program's title and its version (the project's, as
+// CMake gives it) over a blue band.
 QImage drawBanner();
 
 // The program icon at `size` x `size`: a blue tile with a white V and three colour chips.

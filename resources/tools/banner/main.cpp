@@ -3,7 +3,9 @@
 //   banner.bmp    415 x 75, 8-bit palette bitmap, 256 colours
 //   velandor.png  48 x 48, 8-bit palette PNG, 256 colours (the icon on Linux)
 //   velandor.ico  the same icon for the Windows build
-// The lettering uses DejaVu Serif and DejaVu Sans from fonts-dejavu-core.
+// The lettering uses DejaVu Serif and DejaVu Sans from fonts-dejavu-core. The banner shows the
+// project's version: after changing it in CMakeLists.txt, run the tool again and commit its
+// pictures (test_pictures fails until then).
 // usage: velandor_banner_tool OUTPUT_DIR   (from the source root: velandor_banner_tool resources)
 #include "Art.h"
 #include "IcoFile.h"
