@@ -7,6 +7,39 @@ set(VELANDOR_VENDOR "Équipe Velandor")
 set(VELANDOR_APP_ID "org.velandor.velandor")
 set(VELANDOR_RELEASE_DATE "2026-12-15") # of release ${VELANDOR_PRODUCT_VERSION}
 set(VELANDOR_COPYRIGHT_YEAR "2026")
+# Whoever builds and signs the package overrides this (-DVELANDOR_PACKAGE_MAINTAINER=...); the
+# default names nobody, on a domain that cannot exist.
+set(VELANDOR_PACKAGE_MAINTAINER "Unnamed Packager <packager@velandor.invalid>"
+    CACHE STRING "The Debian package's maintainer: \"Name <address>\"")
+# The package's own revision, after the program's version (1.2-1).
+set(VELANDOR_DEBIAN_REVISION 1)
+set(VELANDOR_DEBIAN_VERSION "${VELANDOR_PRODUCT_VERSION}-${VELANDOR_DEBIAN_REVISION}")
+
+# "2026-12-15" as a Debian changelog writes a date: "Tue, 15 Dec 2026 00:00:00 +0000".
+function(velandor_changelog_date iso out)
+    if(NOT iso MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+        message(FATAL_ERROR "not a date: ${iso}")
+    endif()
+    math(EXPR year "${CMAKE_MATCH_1}")
+    math(EXPR month "${CMAKE_MATCH_2}")
+    math(EXPR day "${CMAKE_MATCH_3}")
+    # Sakamoto's rule for the day of the week, 0 being Sunday.
+    set(year_from_march ${year})
+    if(month LESS 3)
+        math(EXPR year_from_march "${year} - 1")
+    endif()
+    set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+    math(EXPR month_index "${month} - 1")
+    list(GET month_offsets ${month_index} offset)
+    math(EXPR weekday "(${year_from_march} + ${year_from_march} / 4 - ${year_from_march} / 100 \
+                         + ${year_from_march} / 400 + ${offset} + ${day}) % 7")
+    set(day_names Sun Mon Tue Wed Thu Fri Sat)
+    set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    list(GET day_names ${weekday} day_name)
+    list(GET month_names ${month_index} month_name)
+    set(${out} "${day_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+velandor_changelog_date(${VELANDOR_RELEASE_DATE} VELANDOR_RELEASE_DATE_RFC2822)
 
 # Version record: the executable takes it under Windows (app/CMakeLists.txt); it is configured on
 # every platform so that the tests can compile and read it.
@@ -23,6 +56,29 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/velandor.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+
+    # What Debian asks of every package: the license in machine-readable form, the package's
+    # changelog and a manual page, both compressed without a name or date inside (gzip -n) so
+    # that the same sources give the same package.
+    set(docs ${PROJECT_BINARY_DIR}/resources/doc)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/debian/copyright.in ${docs}/copyright @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in ${docs}/changelog.Debian
+                   @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.1.in ${docs}/velandor.1 @ONLY)
+    foreach(doc changelog.Debian velandor.1)
+        add_custom_command(OUTPUT ${docs}/${doc}.gz
+                           COMMAND gzip -9nkf ${doc}
+                           DEPENDS ${docs}/${doc}
+                           WORKING_DIRECTORY ${docs}
+                           VERBATIM)
+    endforeach()
+    add_custom_target(velandor_docs ALL
+                      DEPENDS ${docs}/changelog.Debian.gz ${docs}/velandor.1.gz)
+    install(FILES ${docs}/copyright ${docs}/changelog.Debian.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velandor)
+    install(FILES ${docs}/velandor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velandor)
 endif()
 
 set(CPACK_PACKAGE_NAME velandor)
@@ -30,9 +86,9 @@ set(CPACK_PACKAGE_VENDOR "${VELANDOR_VENDOR}")
 set(CPACK_PACKAGE_VERSION "${VELANDOR_PRODUCT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configure the graphics manager of Quorbel")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velandor writes the settings file (Quorbel.ini) of the graphics manager used by Quorbel\n\
-and the games made with it: the edition (16 or 32 bits), the display driver and the number\n\
-of colours. Its window is in French.")
+    "Velandor writes the settings file (Quorbel.ini) of the graphics manager\n\
+used by Quorbel and the games made with it: the edition (16 or 32 bits),\n\
+the display driver and the number of colours. Its window is in French.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -40,7 +96,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELANDOR_VENDOR} <velandor@example.org>")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${VELANDOR_DEBIAN_REVISION})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELANDOR_PACKAGE_MAINTAINER}")
 # The Qt libraries come from the program's own links; the face the windows are designed for and
 # Qt's French texts are loaded at start-up and are not linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

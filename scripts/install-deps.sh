@@ -12,7 +12,7 @@ packages=(
     xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
     clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
     desktop-file-utils appstream     # validating the desktop entry and metainfo
-    dpkg-dev file                    # packaging
+    dpkg-dev file lintian            # packaging, and Debian's checks of the package
 )
 
 missing=()

@@ -49,6 +49,14 @@ QString desktopValue(const QString& path, const QString& key) {
     return {};
 }
 
+// "1.2.0.0" as its numbers.
+QList<quint32> versionNumbers(const char* text) {
+    QList<quint32> numbers;
+    for (const QString& part : QString::fromLatin1(text).split('.'))
+        numbers.append(part.toUInt());
+    return numbers;
+}
+
 } // namespace
 
 class TestPackaging : public QObject {
@@ -66,6 +74,9 @@ private slots:
     void dependsOn_data();
     void dependsOn();
     void versionRecord();
+    void packageAndMetainfoCarryTheVersion();
+    void maintainerIsThePackagers();
+    void lintianReportsNothing();
 
 private:
     QTemporaryDir work_;
@@ -188,14 +199,19 @@ void TestPackaging::versionRecord() {
     QVERIFY(record.has_value());
 
     QCOMPARE(record->language, quint16(1036));
-    QCOMPARE(record->fileVersionHigh, (1u << 16) | 2u); // 1.2.0.0
-    QCOMPARE(record->fileVersionLow, 0u);
-    QCOMPARE(record->productVersionHigh, (1u << 16) | 2u);
+    // The numbers and texts of the project's version, as CMake has it.
+    const QList<quint32> numbers = versionNumbers(VELANDOR_FILE_VERSION);
+    QCOMPARE(numbers.size(), 4);
+    QCOMPARE(record->fileVersionHigh, numbers[0] << 16 | numbers[1]);
+    QCOMPARE(record->fileVersionLow, numbers[2] << 16 | numbers[3]);
+    QCOMPARE(record->productVersionHigh, numbers[0] << 16 | numbers[1]);
+    QCOMPARE(record->productVersionLow, 0u);
     QCOMPARE(record->translation, (QList<quint16>{0x040C, 1200}));
 
     const QString block = QStringLiteral("040C04B0/");
-    QCOMPARE(record->strings.value(block + "FileVersion"), QStringLiteral("1.2.0.0"));
-    QCOMPARE(record->strings.value(block + "ProductVersion"), QStringLiteral("1.2"));
+    QCOMPARE(record->strings.value(block + "FileVersion"), QStringLiteral(VELANDOR_FILE_VERSION));
+    QCOMPARE(record->strings.value(block + "ProductVersion"),
+             QStringLiteral(VELANDOR_PRODUCT_VERSION));
     for (const char* name : {"FileDescription", "InternalName", "ProductName"})
         QCOMPARE(record->strings.value(block + name), QStringLiteral("Velandor"));
     QCOMPARE(record->strings.value(block + "Comments"),
@@ -203,6 +219,49 @@ void TestPackaging::versionRecord() {
                             "par Quorbel et ses applications"));
     for (const char* name : {"CompanyName", "LegalCopyright", "OriginalFilename"})
         QVERIFY2(!record->strings.value(block + name).isEmpty(), name);
+}
+
+void TestPackaging::packageAndMetainfoCarryTheVersion() {
+    const QString version = QStringLiteral(VELANDOR_PRODUCT_VERSION);
+    const Run field = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Version"});
+    QCOMPARE(field.exitCode, 0);
+    // The upstream version, then the package's own revision.
+    const QString packageVersion = field.output.trimmed();
+    QVERIFY2(packageVersion.startsWith(version + '-'), qPrintable(packageVersion));
+
+    // The package's changelog names the same version in its newest entry.
+    const Run changelog =
+        run(QStringLiteral("gzip"), {"-dc", root_ + "/usr/share/doc/velandor/changelog.Debian.gz"});
+    QCOMPARE(changelog.exitCode, 0);
+    QVERIFY2(changelog.output.startsWith("velandor (" + packageVersion + ") "),
+             qPrintable(changelog.output));
+
+    QFile metainfo(root_ + "/usr/share/metainfo/" + AppId + ".metainfo.xml");
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(metainfo.readAll());
+    const qsizetype release = text.indexOf("<release ");
+    QVERIFY(release >= 0);
+    // The newest release comes first.
+    QVERIFY2(text.mid(release).startsWith("<release version=\"" + version + '"'),
+             qPrintable(text.mid(release, 60)));
+}
+
+void TestPackaging::maintainerIsThePackagers() {
+    const Run field = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Maintainer"});
+    QCOMPARE(field.exitCode, 0);
+    QCOMPARE(field.output.trimmed(), QStringLiteral(VELANDOR_PACKAGE_MAINTAINER));
+}
+
+// Debian's own checker finds no error and no warning in the package.
+void TestPackaging::lintianReportsNothing() {
+    const QString lintian = QStandardPaths::findExecutable("lintian");
+    QVERIFY2(!lintian.isEmpty(), "lintian is missing (scripts/install-deps.sh installs it)");
+    const Run check =
+        run(lintian, {"--fail-on", "error,warning", "--tag-display-limit", "0", package_});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+    for (const QString& line : check.output.split('\n')) {
+        QVERIFY2(!line.startsWith("E: ") && !line.startsWith("W: "), qPrintable(check.output));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackaging)
