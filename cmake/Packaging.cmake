@@ -54,8 +54,14 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_BINARY_DIR}/resources/${VELANDOR_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/velandor.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
+    # The icon in every size it is drawn at, and scalable, in the desktop's icon theme.
+    foreach(size ${VELANDOR_ICON_SIZES})
+        install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/velandor-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME velandor.png)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/velandor.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
     # What Debian asks of every package: the license in machine-readable form, the package's
     # changelog and a manual page, both compressed without a name or date inside (gzip -n) so

@@ -5,8 +5,8 @@
 #include "MessageDialog.h"
 
 #include <exception>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
 #include <utility>
 
@@ -21,6 +21,18 @@ QEvent::Type endRequestType() {
     return type;
 }
 
+// The program's icon in every size the resources hold, so that the title bar, the taskbar and the
+// task switcher each get a sharp one at any display scale. A program without these resources
+// (a test of this layer alone) keeps Qt's default icon.
+QIcon programIcon() {
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QFileInfo& file :
+         icons.entryInfoList({QStringLiteral("velandor-*.png")}, QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -28,8 +40,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends when its main window closes, not when its last window does.
     setQuitOnLastWindowClosed(false);
     setDesktopFileName(QStringLiteral("velandor"));
-    if (QFile::exists(QStringLiteral(":/velandor.png")))
-        setWindowIcon(QIcon(QStringLiteral(":/velandor.png")));
+    setWindowIcon(programIcon());
 }
 
 TApplication::~TApplication() {

@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     fonts-wine                       # the "MS Sans Serif" face the windows are designed for
-    fonts-dejavu-core                # the lettering of the banner and icon drawing program
+    fonts-dejavu-core qt6-svg-dev    # the banner and icon drawing program: lettering, SVG
     xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
     clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
     desktop-file-utils appstream     # validating the desktop entry and metainfo

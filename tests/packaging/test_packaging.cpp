@@ -16,6 +16,7 @@ namespace {
 
 const QString BinaryDir = QStringLiteral(VELANDOR_BINARY_DIR);
 const QString AppId = QStringLiteral(VELANDOR_APP_ID);
+const QList<int> IconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 struct Run {
     int exitCode = -1;
@@ -68,6 +69,7 @@ private slots:
     void installsFile_data();
     void installsFile();
     void menuEntryStartsTheInstalledProgramWithItsIcon();
+    void iconFitsItsHicolorSize_data();
     void iconFitsItsHicolorSize();
     void validates_data();
     void validates();
@@ -105,7 +107,15 @@ void TestPackaging::installsFile_data() {
     QTest::newRow("the program") << "usr/bin/velandor" << true;
     QTest::newRow("the menu entry") << "usr/share/applications/velandor.desktop" << false;
     QTest::newRow("the metainfo") << "usr/share/metainfo/" + AppId + ".metainfo.xml" << false;
-    QTest::newRow("the icon") << "usr/share/icons/hicolor/48x48/apps/velandor.png" << false;
+    for (const int size : IconSizes) {
+        QTest::newRow(qPrintable(QStringLiteral("the %1 px icon").arg(size)))
+            << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/velandor.png").arg(size) << false;
+    }
+    QTest::newRow("the scalable icon")
+        << "usr/share/icons/hicolor/scalable/apps/velandor.svg" << false;
+    QTest::newRow("the license") << "usr/share/doc/velandor/copyright" << false;
+    QTest::newRow("the changelog") << "usr/share/doc/velandor/changelog.Debian.gz" << false;
+    QTest::newRow("the manual page") << "usr/share/man/man1/velandor.1.gz" << false;
 }
 
 void TestPackaging::installsFile() {
@@ -129,10 +139,18 @@ void TestPackaging::menuEntryStartsTheInstalledProgramWithItsIcon() {
              qPrintable(icon));
 }
 
+void TestPackaging::iconFitsItsHicolorSize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : IconSizes)
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
 void TestPackaging::iconFitsItsHicolorSize() {
-    const QImage icon(root_ + "/usr/share/icons/hicolor/48x48/apps/velandor.png");
+    QFETCH(int, size);
+    const QImage icon(root_ +
+                      QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/velandor.png").arg(size));
     QVERIFY(!icon.isNull());
-    QCOMPARE(icon.size(), QSize(48, 48));
+    QCOMPARE(icon.size(), QSize(size, size));
 }
 
 void TestPackaging::validates_data() {

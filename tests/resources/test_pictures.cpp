@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures in resources/ are committed, so that every build shows the same ones; this checks
-// that they are what the drawing program makes of the project's version now. After a version
-// change the banner must be drawn again: `velandor_banner_tool resources` from the source root.
+// that they are what the drawing program makes of the project's version now (after a version
+// change the banner must be drawn again: `velandor_banner_tool resources` from the source root),
+// and that the icon comes in every size, the small ones with their 256 colours.
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,10 +14,21 @@
 namespace {
 
 const QString SourceDir = QStringLiteral(VELANDOR_SOURCE_DIR);
+const QList<int> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+// Up to this size the icon keeps the 256-colour palette it has always had.
+constexpr int kLargestPaletteIcon = 48;
 
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint16 u16(const QByteArray& data, qsizetype at) {
+    return quint16(uchar(data[at]) | uchar(data[at + 1]) << 8);
+}
+
+quint32 u32(const QByteArray& data, qsizetype at) {
+    return quint32(u16(data, at)) | quint32(u16(data, at + 2)) << 16;
 }
 
 } // namespace
@@ -25,6 +40,9 @@ private slots:
     void initTestCase();
     void committedPictureIsDrawnForThisVersion_data();
     void committedPictureIsDrawnForThisVersion();
+    void iconComesInEverySize_data();
+    void iconComesInEverySize();
+    void windowsIconHoldsEverySize();
 
 private:
     QTemporaryDir drawn_;
@@ -42,8 +60,11 @@ void TestPictures::initTestCase() {
 
 void TestPictures::committedPictureIsDrawnForThisVersion_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"banner.bmp", "velandor.png", "velandor.ico"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QStringList names = {"banner.bmp", "velandor.ico", "icons/velandor.svg"};
+    for (const int size : kIconSizes)
+        names.append(QStringLiteral("icons/velandor-%1.png").arg(size));
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestPictures::committedPictureIsDrawnForThisVersion() {
@@ -56,6 +77,53 @@ void TestPictures::committedPictureIsDrawnForThisVersion() {
                         VELANDOR_PRODUCT_VERSION +
                         ": run velandor_banner_tool resources from the source root and commit "
                         "the pictures"));
+}
+
+void TestPictures::iconComesInEverySize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : kIconSizes)
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestPictures::iconComesInEverySize() {
+    QFETCH(int, size);
+    const QImage icon(SourceDir + QStringLiteral("/resources/icons/velandor-%1.png").arg(size));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+    if (size <= kLargestPaletteIcon) {
+        QCOMPARE(icon.format(), QImage::Format_Indexed8);
+        QVERIFY(icon.colorCount() <= 256);
+    }
+}
+
+// The Windows icon file: one entry a size, the small ones 8-bit like the PNGs, each readable.
+void TestPictures::windowsIconHoldsEverySize() {
+    QByteArray ico = contentsOf(SourceDir + "/resources/velandor.ico");
+    QVERIFY(ico.size() >= 6);
+    QCOMPARE(u16(ico, 2), quint16(1)); // an icon, not a cursor
+    const int count = u16(ico, 4);
+    QVERIFY(ico.size() >= 6 + 16 * count);
+    QList<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + 16 * i;
+        const int size = uchar(ico[entry]) == 0 ? 256 : uchar(ico[entry]);
+        sizes.append(size);
+        const int bits = u16(ico, entry + 6);
+        QCOMPARE(bits, size <= kLargestPaletteIcon ? 8 : 32);
+
+        const qsizetype length = u32(ico, entry + 8);
+        const qsizetype offset = u32(ico, entry + 12);
+        QVERIFY(offset + length <= ico.size());
+        // Qt's icon reader decodes every entry at its size.
+        QBuffer buffer(&ico);
+        QImageReader reader(&buffer, "ico");
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(QString::number(size) + ": " + reader.errorString()));
+        QCOMPARE(image.size(), QSize(size, size));
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, kIconSizes);
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

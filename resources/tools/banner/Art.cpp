@@ -72,9 +72,14 @@ QImage drawIcon(int size) {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 48.0, size / 48.0);
+    paintIcon(painter, size);
+    painter.end();
+    return icon;
+}
 
+void paintIcon(QPainter& painter, int pixels) {
+    painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient tile(0, 0, 48, 48);
     tile.setColorAt(0.0, QColor(0x3a, 0x86, 0xff));
     tile.setColorAt(1.0, QColor(0x06, 0x16, 0x48));
@@ -96,14 +101,20 @@ QImage drawIcon(int size) {
     painter.fillPath(v.translated(1.2, 1.2), QColor(0, 0, 0, 120));
     painter.fillPath(v, Qt::white);
 
-    // Three chips for the colour depths the program sets.
+    // Three chips for the colour depths the program sets. Below 32 px their outline would be
+    // less than a pixel and blur them into each other: plain chips instead, and at 16 px
+    // widened onto whole pixels (3 units a pixel) so that each keeps its colour.
     const QColor chips[] = {QColor(0xff, 0x5a, 0x48), QColor(0x5a, 0xd8, 0x6a),
                             QColor(0xff, 0xd9, 0x66)};
     for (int i = 0; i < 3; ++i) {
         painter.setBrush(chips[i]);
-        painter.setPen(QPen(QColor(0x04, 0x10, 0x33), 1));
-        painter.drawRect(QRectF(8 + i * 12, 40, 8, 4));
+        if (pixels >= 32) {
+            painter.setPen(QPen(QColor(0x04, 0x10, 0x33), 1));
+            painter.drawRect(QRectF(8 + i * 12, 40, 8, 4));
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.drawRect(pixels > 16 ? QRectF(8 + i * 12, 40, 8, 4)
+                                         : QRectF(6 + i * 12, 39, 9, 6));
+        }
     }
-    painter.end();
-    return icon;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the main window's banner and the program icon:
-//   banner.bmp    415 x 75, 8-bit palette bitmap, 256 colours
-//   velandor.png  48 x 48, 8-bit palette PNG, 256 colours (the icon on Linux)
-//   velandor.ico  the same icon for the Windows build
+//   banner.bmp                   415 x 75, 8-bit palette bitmap, 256 colours
+//   icons/velandor-SIZE.png      the icon at 16, 24, 32, 48, 64, 128 and 256 px: up to 48 px
+//                                8-bit palette PNGs of 256 colours, as the icon always was;
+//                                larger, true colour with soft edges
+//   icons/velandor.svg           the same drawing, scalable
+//   velandor.ico                 every size, for the Windows build
 // The lettering uses DejaVu Serif and DejaVu Sans from fonts-dejavu-core. The banner shows the
 // project's version: after changing it in CMakeLists.txt, run the tool again and commit its
 // pictures (test_pictures fails until then).
@@ -12,10 +15,14 @@
 #include "Palette.h"
 
 #include <cstdio>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
+#include <QSvgGenerator>
 
 namespace {
 
@@ -24,6 +31,11 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
 
+// From CMakeLists.txt, which also builds them into the program and installs them.
+constexpr int kIconSizes[] = {VELANDOR_ICON_SIZES};
+// Up to this size the icon keeps its 256-colour look.
+constexpr int kLargestPaletteIcon = 48;
+
 bool save(const QImage& picture, const QString& path, const char* format) {
     QImageWriter writer(path, format);
     if (writer.write(picture))
@@ -31,6 +43,22 @@ bool save(const QImage& picture, const QString& path, const char* format) {
     std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
     return false;
+}
+
+// The icon's drawing recorded as SVG, on its 48-unit grid.
+bool saveSvg(const QString& path) {
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(48, 48));
+    generator.setViewBox(QRect(0, 0, 48, 48));
+    generator.setTitle(QStringLiteral("Velandor"));
+    QPainter painter(&generator);
+    paintIcon(painter, 48);
+    painter.end();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(svg) == svg.size() && out.flush();
 }
 
 } // namespace
@@ -50,16 +78,25 @@ int main(int argc, char** argv) {
         }
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
-
-    const QImage banner = toPalette(drawBanner(), bannerPalette());
-    const QImage icon = toPalette(drawIcon(48), iconPalette());
-    if (banner.colorCount() != 256 || icon.colorCount() != 256) {
-        std::fprintf(stderr, "both pictures must keep a palette of 256 colours\n");
+    if (!output.mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "cannot make %s/icons\n", argv[1]);
         return 1;
     }
-    const bool written = save(banner, output.filePath(QStringLiteral("banner.bmp")), "bmp") &&
-                         save(icon, output.filePath(QStringLiteral("velandor.png")), "png") &&
-                         writeIco(icon, output.filePath(QStringLiteral("velandor.ico")));
+
+    const QImage banner = toPalette(drawBanner(), bannerPalette());
+    bool written = banner.colorCount() == 256 &&
+                   save(banner, output.filePath(QStringLiteral("banner.bmp")), "bmp");
+    QList<QImage> icons;
+    for (const int size : kIconSizes) {
+        const QImage icon =
+            size <= kLargestPaletteIcon ? toPalette(drawIcon(size), iconPalette()) : drawIcon(size);
+        icons.append(icon);
+        written =
+            written &&
+            save(icon, output.filePath(QStringLiteral("icons/velandor-%1.png").arg(size)), "png");
+    }
+    written = written && saveSvg(output.filePath(QStringLiteral("icons/velandor.svg"))) &&
+              writeIco(icons, output.filePath(QStringLiteral("velandor.ico")));
     if (!written)
         std::fprintf(stderr, "could not write the pictures into %s\n", argv[1]);
     return written ? 0 : 1;

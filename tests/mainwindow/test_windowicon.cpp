@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window carries the program's icon in every size it is drawn at, so that title bars,
+// taskbars and task switchers show a sharp one at any display scale; on X11 the window manager
+// reads them all from the window's _NET_WM_ICON.
+#include "About.h"
+#include "Aide.h"
+#include "StartedProgram.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+const QList<QSize> kIconSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                                 {64, 64}, {128, 128}, {256, 256}};
+
+QList<QSize> sorted(QList<QSize> sizes) {
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    return sizes;
+}
+
+// The icon sizes the X server holds for a window, as xprop lists them ("Icon (16 x 16):").
+QList<QSize> x11IconSizes(QWidget* window) {
+    QProcess xprop;
+    // xprop reads only the start of a long property unless told how much to read.
+    xprop.start(QStringLiteral("xprop"),
+                {"-len", "4000000", "-id", QString::number(window->winId()), "_NET_WM_ICON"});
+    if (!xprop.waitForFinished(30'000))
+        return {};
+    QList<QSize> sizes;
+    static const QRegularExpression icon(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    auto matches = icon.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        sizes.append(QSize(match.captured(1).toInt(), match.captured(2).toInt()));
+    }
+    return sorted(sizes);
+}
+
+} // namespace
+
+class TestWindowIcon : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyWindowHasEveryIconSize_data() {
+        QTest::addColumn<QWidget*>("window");
+        QTest::newRow("main") << static_cast<QWidget*>(FormPrincipal);
+        QTest::newRow("help") << static_cast<QWidget*>(FormAide);
+        QTest::newRow("About") << static_cast<QWidget*>(FormAbout);
+    }
+    void everyWindowHasEveryIconSize() {
+        QFETCH(QWidget*, window);
+        QCOMPARE(sorted(window->windowIcon().availableSizes()), kIconSizes);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return; // the X11 property is read in the run under Xvfb (test_windowicon_xvfb)
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(x11IconSizes(window), kIconSizes);
+        window->hide();
+    }
+};
+
+VELANDOR_TEST_MAIN(TestWindowIcon)
+#include "test_windowicon.moc"
