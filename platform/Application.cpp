@@ -64,6 +64,9 @@ void TApplication::adopt(QWidget* form) {
     forms_.append(form);
     if (mainForm_ == nullptr)
         mainForm_ = form;
+    // The program has one taskbar entry, its main window's.
+    else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr)
+        secondary->setListedInTaskbar(false);
     form->setWindowIconText(title_);
     connect(form, &QObject::destroyed, this, [this, form] {
         forms_.removeAll(form);

@@ -4,6 +4,8 @@
 #include "CaptionIcon.h"
 #include "Mnemonic.h"
 #include "Placement.h"
+#include "RadioPanels.h"
+#include "TaskbarEntry.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -40,6 +42,10 @@ void TForm::setBorderStyle(BorderStyle style) {
         show();
 }
 
+void TForm::setListedInTaskbar(bool listed) {
+    listedInTaskbar_ = listed;
+}
+
 void TForm::setCancelButton(QAbstractButton* button) {
     cancelButton_ = button;
 }
@@ -66,6 +72,14 @@ bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && focusWidget() == nullptr)
         focusNextPrevChild(true);
     return QWidget::event(event);
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    QWidget* target = nextTabStop(*this, focusWidget(), next);
+    if (target == nullptr)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // Keys reach the window when the focused control does not use them.
@@ -121,6 +135,7 @@ void TForm::showEvent(QShowEvent* event) {
                 button->setAutoDefault(false);
                 button->setDefault(false);
             }
+            new RadioArrowKeys(*this);
             if (borderStyle_ == BorderStyle::Dialog)
                 dropCaptionIcon(*this);
             centreOnScreen(*this);
@@ -129,6 +144,8 @@ void TForm::showEvent(QShowEvent* event) {
             // window manager's frame does not shift it.
             setGeometry(QRect(lastPosition_, size()));
         }
+        if (!listedInTaskbar_)
+            keepOutOfTaskbar(*this);
     }
     QWidget::showEvent(event);
 }

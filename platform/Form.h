@@ -22,6 +22,8 @@ enum class BorderStyle {
 //  - Show() makes it visible, raises and activates it, also when it is already shown;
 //  - Escape presses the cancel button, if any, wherever the focus is;
 //  - Enter presses the focused button and nothing else;
+//  - Tab into a panel of radio buttons focuses its checked one, the arrow keys move focus and
+//    check together within the panel (see RadioPanels.h);
 //  - a caption's accelerator letter works with Alt anywhere in the window, and without Alt while
 //    the focus is on a button or a radio button.
 class TForm : public QWidget {
@@ -33,6 +35,8 @@ public:
     // frame hints.
     void setBorderStyle(BorderStyle style);
     void setCancelButton(QAbstractButton* button);
+    // Whether the window has an entry of its own in the taskbar and pager (by default it does).
+    void setListedInTaskbar(bool listed);
 
     void Show();
     void Hide();
@@ -40,6 +44,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -49,6 +54,7 @@ private:
 
     BorderStyle borderStyle_ = BorderStyle::SingleFixed;
     QPointer<QAbstractButton> cancelButton_;
+    bool listedInTaskbar_ = true;
     bool shownBefore_ = false;
     QPoint lastPosition_;
 };

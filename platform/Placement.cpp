@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Placement.h"
 
+#include "FrameExtents.h"
+
 #include <QApplication>
 #include <QRect>
 #include <QScreen>
@@ -18,10 +20,12 @@ void centreOnScreen(QWidget& window) {
     const QScreen* screen = screenForNewWindow();
     if (screen == nullptr)
         return;
-    QRect area(QPoint(0, 0), window.size());
-    area.moveCenter(screen->geometry().center());
-    // setGeometry places the client area itself, whatever frame the window manager adds.
-    window.setGeometry(area);
+    // The whole window, frame included, is centred, as the form library centres by the outer size.
+    const QMargins frame = expectedFrameMargins(window);
+    QRect outer(QPoint(0, 0), window.size().grownBy(frame));
+    outer.moveCenter(screen->geometry().center());
+    // setGeometry places the client area itself, inside the frame the window manager adds.
+    window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace platform

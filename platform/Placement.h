@@ -9,7 +9,7 @@ namespace platform {
 // The screen a new window belongs on: the one of the active window, else the primary one.
 QScreen* screenForNewWindow();
 
-// Centres the window's client area on its screen (the frame is not known before it is shown).
+// Centres the whole window, frame included, on its screen; call before it is shown.
 void centreOnScreen(QWidget& window);
 
 } // namespace platform

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    libxcb1-dev                      # desktop hints Qt has no API for (taskbar listing, frame)
     fonts-wine                       # the "MS Sans Serif" face the windows are designed for
     fonts-dejavu-core qt6-svg-dev    # the banner and icon drawing program: lettering, SVG
     xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests

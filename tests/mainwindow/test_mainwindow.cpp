@@ -6,6 +6,7 @@
 #include "MessageDialog.h"
 #include "StartedProgram.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -339,6 +340,94 @@ private slots:
         QCOMPARE(stops,
                  (QStringList{"EditOptions2", "BtnDefaut", "BtnConf", "BtnAide", "BtnAbout",
                               "BtnQuitter", "PanelVers", "PanelDrv", "RBColor", "EditOptions1"}));
+    }
+
+    // Each panel is one tab stop, its checked button, whichever button the design, Défaut or the
+    // timer checked; Shift+Tab goes the same way back.
+    void tabLandsOnTheCheckedButtonOfEachPanel_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<bool>("forward");
+        const struct {
+            const char* name;
+            QStringList clicks;
+            QStringList checked;
+        } states[] = {
+            {"design", {}, {"RBtn16bit", "RBDrv2", "RBC256"}},
+            {"after Défaut", {"BtnDefaut"}, {"RBtn32bit", "RBDrv2", "RBC16M"}},
+            {"after the timer checked 32 768", {"RBDrv1"}, {"RBtn16bit", "RBDrv1", "RBC32K"}},
+            {"after the timer checked 256",
+             {"RBtn32bit", "RBC16M", "RBDrv1"},
+             {"RBtn32bit", "RBDrv1", "RBC256"}},
+        };
+        for (const auto& state : states) {
+            QTest::newRow(qPrintable(QStringLiteral("Tab, %1").arg(state.name)))
+                << state.clicks << state.checked << true;
+            QTest::newRow(qPrintable(QStringLiteral("Shift+Tab, %1").arg(state.name)))
+                << state.clicks << state.checked << false;
+        }
+    }
+    void tabLandsOnTheCheckedButtonOfEachPanel() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, checked);
+        QFETCH(bool, forward);
+        clickAll(clicks);
+        // The state the timer settles on.
+        for (const QString& name : checked)
+            QTRY_VERIFY(control<QAbstractButton>(name)->isChecked() && control(name)->isEnabled());
+
+        control("EditOptions1")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control("EditOptions1"));
+        QStringList stops;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            stops << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QStringLiteral("(none)"));
+        }
+        QStringList expected = QStringList{"EditOptions2", "BtnDefaut", "BtnConf",
+                                           "BtnAide",      "BtnAbout",  "BtnQuitter"} +
+                               checked;
+        if (!forward)
+            std::reverse(expected.begin(), expected.end());
+        expected << "EditOptions1";
+        QCOMPARE(stops, expected);
+    }
+
+    // The arrow keys move the focus and the check together, round the panel, past disabled
+    // buttons.
+    void arrowsMoveFocusAndCheckInThePanel_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Down: next edition")
+            << QStringList{} << "RBtn16bit" << int(Qt::Key_Down) << "RBtn32bit";
+        QTest::newRow("Right: next driver")
+            << QStringList{} << "RBDrv2" << int(Qt::Key_Right) << "RBDrv3";
+        QTest::newRow("Up: previous driver")
+            << QStringList{} << "RBDrv2" << int(Qt::Key_Up) << "RBDrv1";
+        QTest::newRow("Down from the last: round to the first")
+            << QStringList{"RBDrv3"} << "RBDrv3" << int(Qt::Key_Down) << "RBDrv1";
+        QTest::newRow("Left from the first: round to the last")
+            << QStringList{"RBtn32bit", "RBC256"} << "RBC256" << int(Qt::Key_Left) << "RBC16M";
+        QTest::newRow("disabled colours are skipped: nowhere else to go")
+            << QStringList{} << "RBC256" << int(Qt::Key_Down) << "RBC256";
+    }
+    void arrowsMoveFocusAndCheckInThePanel() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        clickAll(clicks);
+        QTRY_VERIFY(control<QAbstractButton>(from)->isChecked());
+        QTRY_VERIFY(control(to)->isEnabled());
+        control(from)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control(from));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), control(to));
+        QVERIFY(control<QAbstractButton>(to)->isChecked());
     }
 
     void aideAndAboutOpenBesideTheMainWindow() {

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 // A small window of the program's kind: a text field, two buttons (Quitter is the cancel
-// button), and two radio buttons on a panel.
+// button), and three radio buttons on a panel.
 class TestWindow : public platform::TForm {
 public:
     explicit TestWindow(platform::BorderStyle style = platform::BorderStyle::SingleFixed) {
@@ -23,7 +23,7 @@ public:
         quitter->setObjectName(QStringLiteral("quitter"));
         quitter->setGeometry(120, 40, 97, 25);
         auto* panel = new QWidget(this);
-        panel->setGeometry(8, 80, 200, 60);
+        panel->setGeometry(8, 80, 200, 70);
         choixA = new QRadioButton(QStringLiteral("Choix &A"), panel);
         choixA->setObjectName(QStringLiteral("choixA"));
         choixA->setGeometry(8, 0, 120, 17);
@@ -31,10 +31,14 @@ public:
         choixB = new QRadioButton(QStringLiteral("Choix &B"), panel);
         choixB->setObjectName(QStringLiteral("choixB"));
         choixB->setGeometry(8, 24, 120, 17);
+        choixC = new QRadioButton(QStringLiteral("Choix &C"), panel);
+        choixC->setObjectName(QStringLiteral("choixC"));
+        choixC->setGeometry(8, 48, 120, 17);
         setTabOrder(edit, valider);
         setTabOrder(valider, quitter);
         setTabOrder(quitter, choixA);
         setTabOrder(choixA, choixB);
+        setTabOrder(choixB, choixC);
         connect(valider, &QPushButton::clicked, this, [this] { ++validerClicks; });
         connect(quitter, &QPushButton::clicked, this, [this] { ++quitterClicks; });
         setCancelButton(quitter);
@@ -46,6 +50,7 @@ public:
     QPushButton* quitter;
     QRadioButton* choixA;
     QRadioButton* choixB;
+    QRadioButton* choixC;
     int validerClicks = 0;
     int quitterClicks = 0;
 };

@@ -19,6 +19,9 @@ private slots:
     void keys();
     void framePerBorderStyle_data();
     void framePerBorderStyle();
+    void tabIntoThePanelFocusesTheCheckedButton_data();
+    void tabIntoThePanelFocusesTheCheckedButton();
+    void arrowsSkipDisabledButtons();
     void centredWhenFirstShown();
     void shownAgainWhereItWasHidden_data();
     void shownAgainWhereItWasHidden();
@@ -152,15 +155,84 @@ void FormTest::framePerBorderStyle() {
     QVERIFY(form.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
 }
 
+void FormTest::tabIntoThePanelFocusesTheCheckedButton_data() {
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("disabled");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Tab: the checked one") << "choixC"
+                                          << ""
+                                          << "quitter" << true << "choixC";
+    QTest::newRow("Shift+Tab: the checked one") << "choixB"
+                                                << ""
+                                                << "edit" << false << "choixB";
+    QTest::newRow("Tab leaves the panel") << "choixB"
+                                          << ""
+                                          << "choixB" << true << "edit";
+    QTest::newRow("Shift+Tab leaves the panel") << "choixC"
+                                                << ""
+                                                << "choixC" << false << "quitter";
+    QTest::newRow("checked one disabled: first reached") << "choixA"
+                                                         << "choixA"
+                                                         << "quitter" << true << "choixB";
+    QTest::newRow("checked one disabled, backwards: first reached") << "choixC"
+                                                                    << "choixC"
+                                                                    << "edit" << false << "choixB";
+}
+
+void FormTest::tabIntoThePanelFocusesTheCheckedButton() {
+    QFETCH(QString, checked);
+    QFETCH(QString, disabled);
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+    window->findChild<QRadioButton*>(checked)->setChecked(true);
+    if (!disabled.isEmpty())
+        window->findChild<QWidget*>(disabled)->setEnabled(false);
+    showAndActivate(*window);
+    window->findChild<QWidget*>(from)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), from);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QCOMPARE(window->findChild<QRadioButton*>(checked)->isChecked(), true);
+}
+
+void FormTest::arrowsSkipDisabledButtons() {
+    window->choixB->setEnabled(false);
+    showAndActivate(*window);
+    window->choixA->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->choixA);
+
+    QTest::keyClick(window->choixA, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), window->choixC);
+    QVERIFY(window->choixC->isChecked());
+    // Round the end of the panel, and back.
+    QTest::keyClick(window->choixC, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), window->choixA);
+    QVERIFY(window->choixA->isChecked());
+    QTest::keyClick(window->choixA, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), window->choixC);
+    QVERIFY(window->choixC->isChecked());
+}
+
+// The whole window, frame included where a window manager frames it.
 void FormTest::centredWhenFirstShown() {
     showAndActivate(*window);
     const QPoint screenCentre = window->screen()->geometry().center();
-    QVERIFY2((window->geometry().center() - screenCentre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("window centre (%1, %2), screen centre (%3, %4)")
-                            .arg(window->geometry().center().x())
-                            .arg(window->geometry().center().y())
-                            .arg(screenCentre.x())
-                            .arg(screenCentre.y())));
+    const auto report = [&] {
+        return QStringLiteral("window frame (%1, %2) %3x%4, screen centre (%5, %6)")
+            .arg(window->frameGeometry().x())
+            .arg(window->frameGeometry().y())
+            .arg(window->frameGeometry().width())
+            .arg(window->frameGeometry().height())
+            .arg(screenCentre.x())
+            .arg(screenCentre.y());
+    };
+    QTRY_VERIFY2((window->frameGeometry().center() - screenCentre).manhattanLength() <= 2,
+                 qPrintable(report()));
 }
 
 void FormTest::shownAgainWhereItWasHidden_data() {

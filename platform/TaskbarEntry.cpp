@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TaskbarEntry.h"
+
+#include "X11Atoms.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+#if QT_CONFIG(xcb)
+namespace {
+
+// Asks the window manager to add the states to a window it manages.
+void requestStates(xcb_connection_t* connection, xcb_window_t id) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = x11::atom(connection, "_NET_WM_STATE");
+    request.data.data32[0] = 1; // add
+    request.data.data32[1] = x11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    request.data.data32[2] = x11::atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    request.data.data32[3] = 1; // from a normal application
+    xcb_send_event(connection, 0, x11::rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+} // namespace
+#endif
+
+void keepOutOfTaskbar([[maybe_unused]] QWidget& window) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11::connection();
+    if (connection == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t property = x11::atom(connection, "_NET_WM_STATE");
+    // Before mapping, the states are the window's own property, which Qt completes (and does not
+    // overwrite) when it maps the window.
+    QList<xcb_atom_t> states = x11::atomList(connection, id, property);
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t state = x11::atom(connection, name);
+        if (!states.contains(state))
+            states.append(state);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.constData());
+    xcb_flush(connection);
+    // A window manager still handling the window's last hide may drop that property after it was
+    // set: once the window is mapped, ask for the states as well.
+    QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window), connection, id] {
+        if (window != nullptr && window->isVisible())
+            requestStates(connection, id);
+    });
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows on a real desktop, read back from the X server and its window manager: one taskbar
+// entry for the program, the main window still coming in front of the others, and every window
+// centred by its whole frame when it first appears. Runs only with a window manager on the display.
+#include "About.h"
+#include "Aide.h"
+#include "DesktopProbe.h"
+#include "MessageDialog.h"
+#include "StartedProgram.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+platform::TForm* windowNamed(const QString& name) {
+    if (name == QLatin1String("help"))
+        return FormAide;
+    if (name == QLatin1String("About"))
+        return FormAbout;
+    return FormPrincipal;
+}
+
+QString centringReport(const QRect& outer, const QPoint& screenCentre) {
+    return QStringLiteral("frame (%1, %2) %3x%4 centred at (%5, %6), screen centre (%7, %8)")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(outer.center().x())
+        .arg(outer.center().y())
+        .arg(screenCentre.x())
+        .arg(screenCentre.y());
+}
+
+// Within a pixel, for the halves of odd sizes.
+bool centredOn(const QRect& outer, const QPoint& centre) {
+    return qAbs(outer.center().x() - centre.x()) <= 1 && qAbs(outer.center().y() - centre.y()) <= 1;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(desktop::windowManagerRunning(), "no window manager runs on the display");
+    }
+
+    // First: each window's first appearance.
+    void wholeFrameCentredWhenFirstShown_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main") << "main";
+        QTest::newRow("help") << "help";
+        QTest::newRow("About") << "About";
+    }
+    void wholeFrameCentredWhenFirstShown() {
+        QFETCH(QString, window);
+        platform::TForm* form = windowNamed(window);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QPoint centre = form->screen()->geometry().center();
+        // The window manager has framed it: a title bar at least.
+        QTRY_VERIFY(desktop::outerGeometry(*form).height() > form->height());
+        QTRY_VERIFY2(centredOn(desktop::outerGeometry(*form), centre),
+                     qPrintable(centringReport(desktop::outerGeometry(*form), centre)));
+        QTest::qWait(100);
+        QVERIFY2(centredOn(desktop::outerGeometry(*form), centre),
+                 qPrintable(centringReport(desktop::outerGeometry(*form), centre)));
+    }
+
+    void messageBoxFrameCentred() {
+        platform::MessageDialogSeam::clear();
+        QRect outer;
+        QSize client;
+        int polls = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || !box->isVisible())
+                return;
+            // Read once the window manager has framed it, then close it.
+            outer = desktop::outerGeometry(*box);
+            client = box->size();
+            if (outer.height() > client.height() || ++polls > 100)
+                box->close();
+        });
+        poll.start(20);
+        platform::MessageDlg(QStringLiteral("Un texte de quelques mots."),
+                             platform::MessageKind::Information, platform::MessageButtons::Ok);
+        poll.stop();
+        QVERIFY2(outer.height() > client.height(), "the box was never framed");
+        const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY2(centredOn(outer, centre), qPrintable(centringReport(outer, centre)));
+    }
+
+    void onlyTheMainWindowIsInTheTaskbar_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("main") << "main" << true;
+        QTest::newRow("help") << "help" << false;
+        QTest::newRow("About") << "About" << false;
+    }
+    void onlyTheMainWindowIsInTheTaskbar() {
+        QFETCH(QString, window);
+        QFETCH(bool, listed);
+        platform::TForm* form = windowNamed(window);
+        // Also once hidden and shown again: window managers drop the states of a hidden window.
+        for (int round = 0; round < 2; ++round) {
+            form->Hide();
+            QTRY_VERIFY(!form->isVisible());
+            form->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+
+            QTRY_COMPARE(desktop::states(*form).contains("_NET_WM_STATE_SKIP_TASKBAR"), !listed);
+            QTRY_COMPARE(desktop::states(*form).contains("_NET_WM_STATE_SKIP_PAGER"), !listed);
+        }
+    }
+
+    // Out of the taskbar, the help and About windows still stack like ordinary windows: the user's
+    // clicks bring the main window in front of them.
+    void mainWindowComesInFrontOfHelpAndAbout() {
+        FormAide->Hide();
+        FormAbout->Hide();
+        FormPrincipal->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
+        // The main window's buttons, clicked at their left end, which the centred help window
+        // leaves uncovered.
+        const QPoint buttonsLeftEnd(12, 10);
+
+        clickOnScreen(FormPrincipal->findChild<QWidget*>(QStringLiteral("BtnAide")),
+                      buttonsLeftEnd);
+        QTRY_VERIFY(stackingIndex(FormAide) > stackingIndex(FormPrincipal));
+        clickOnScreen(FormPrincipal->findChild<QWidget*>(QStringLiteral("BtnAbout")),
+                      buttonsLeftEnd);
+        QTRY_VERIFY(stackingIndex(FormAbout) > stackingIndex(FormPrincipal));
+        QTRY_VERIFY(stackingIndex(FormAbout) > stackingIndex(FormAide));
+
+        // The About window's OK hides it and brings the main window forward.
+        clickOnScreen(FormAbout->findChild<QWidget*>(QStringLiteral("BtnOK")), QPoint(20, 10));
+        QTRY_VERIFY(!FormAbout->isVisible());
+        QTRY_VERIFY(stackingIndex(FormPrincipal) > stackingIndex(FormAide));
+
+        // The help window comes in front again, and a click on the main window raises it.
+        clickOnScreen(FormPrincipal->findChild<QWidget*>(QStringLiteral("BtnAide")),
+                      buttonsLeftEnd);
+        QTRY_VERIFY(stackingIndex(FormAide) > stackingIndex(FormPrincipal));
+        clickOnScreen(FormPrincipal, QPoint(4, 205));
+        QTRY_VERIFY(stackingIndex(FormPrincipal) > stackingIndex(FormAide));
+    }
+
+private:
+    static int stackingIndex(QWidget* window) { return desktop::stackingIndex(*window); }
+
+    // A real click through the X server, which the window manager sees as the user's.
+    static void clickOnScreen(QWidget* widget, QPoint at) {
+        const QPoint global = widget->mapToGlobal(at);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(global.x()),
+                                    QString::number(global.y()), QStringLiteral("click"),
+                                    QStringLiteral("1")}),
+                 0);
+    }
+};
+
+VELANDOR_TEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
