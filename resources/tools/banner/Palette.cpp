@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Palette.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -70,6 +71,9 @@ QImage toPalette(const QImage& picture, const QList<QRgb>& palette) {
     const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
     QImage indexed(source.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
+    // Rows are padded to 4 bytes and the bitmap writer writes the padding too: clear it, so that
+    // the file does not hold whatever the memory held (QImage::fill() leaves the padding alone).
+    std::memset(indexed.bits(), 0, size_t(indexed.sizeInBytes()));
     const int transparent = transparentEntry(palette);
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
