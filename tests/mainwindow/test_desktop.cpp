@@ -120,6 +120,55 @@ private slots:
         }
     }
 
+    // Dragged by its title bar, hidden and shown again: back where the user left it.
+    void windowMovedByTheUserComesBackWhereItWas_data() { onlyTheMainWindowIsInTheTaskbar_data(); }
+    void windowMovedByTheUserComesBackWhereItWas() {
+        QFETCH(QString, window);
+        platform::TForm* form = windowNamed(window);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY(desktop::outerGeometry(*form).height() > form->height());
+        const QRect before = desktop::outerGeometry(*form);
+        const QPoint grip = before.topLeft() + QPoint(before.width() / 2, 8);
+        const QPoint offset(-83, 61);
+        runXdotool({"mousemove",
+                    QString::number(grip.x()),
+                    QString::number(grip.y()),
+                    "mousedown",
+                    "1",
+                    "sleep",
+                    "0.2",
+                    "mousemove",
+                    "--sync",
+                    QString::number(grip.x() + offset.x() / 2),
+                    QString::number(grip.y() + offset.y() / 2),
+                    "sleep",
+                    "0.1",
+                    "mousemove",
+                    "--sync",
+                    QString::number(grip.x() + offset.x()),
+                    QString::number(grip.y() + offset.y()),
+                    "sleep",
+                    "0.2",
+                    "mouseup",
+                    "1"});
+        QTRY_COMPARE(desktop::outerGeometry(*form).topLeft(), before.topLeft() + offset);
+        const QRect moved = desktop::outerGeometry(*form);
+        // The window manager tells the program where the window went once the drag ends.
+        QTRY_COMPARE(form->frameGeometry(), moved);
+
+        for (int round = 0; round < 2; ++round) {
+            form->Hide();
+            QTRY_VERIFY(!form->isVisible());
+            QTest::qWait(100);
+            form->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QTRY_COMPARE(desktop::outerGeometry(*form), moved);
+            QTest::qWait(100);
+            QCOMPARE(desktop::outerGeometry(*form), moved);
+        }
+    }
+
     // Out of the taskbar, the help and About windows still stack like ordinary windows: the user's
     // clicks bring the main window in front of them.
     void mainWindowComesInFrontOfHelpAndAbout() {
@@ -154,6 +203,10 @@ private slots:
 
 private:
     static int stackingIndex(QWidget* window) { return desktop::stackingIndex(*window); }
+
+    static void runXdotool(const QStringList& arguments) {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+    }
 
     // A real click through the X server, which the window manager sees as the user's.
     static void clickOnScreen(QWidget* widget, QPoint at) {
