@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Look.h"
 
+#include <optional>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -18,21 +23,34 @@ namespace platform {
 
 namespace {
 
-const QString kFaceFile = QStringLiteral("wine/fonts/ms_sans_serif.ttf");
+// The design's face, "MS Sans Serif": bitmap strikes only. Wine's Tahoma, from the same package,
+// has outlines and close metrics.
+const QString kDesignFaceFile = QStringLiteral("wine/fonts/ms_sans_serif.ttf");
+const QString kOutlineFaceFile = QStringLiteral("wine/fonts/tahoma.ttf");
 
-// Where fonts-wine puts the face: the usual place, the data directories, and beside an
+// Height -11 of the designs: 8 points at 96 pixels per inch, a text height of 13 pixels.
+constexpr int kDesignPixelSize = 11;
+
+// Text whose width sizes the outline face: the letters, figures and signs of the program's French
+// texts, in about the proportions they have there.
+const char* const kSizingSample =
+    "Choisissez le gestionnaire graphique à utiliser avec vos applications Quorbel : "
+    "Répertoire où créer le fichier, Nom du fichier à créer. Quorbel Version 16 bits, "
+    "Windows Standard, Microsoft WinG, 32 768, 16 Millions, Défaut, Configurer, A propos.";
+
+// Where fonts-wine puts a face: the usual place, the data directories, and beside an
 // installation of the program in another prefix.
-QStringList faceCandidates() {
-    QStringList candidates{QStringLiteral("/usr/share/") + kFaceFile};
-    candidates += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, kFaceFile);
+QStringList faceCandidates(const QString& faceFile) {
+    QStringList candidates{QStringLiteral("/usr/share/") + faceFile};
+    candidates += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, faceFile);
     candidates += QDir(QCoreApplication::applicationDirPath())
-                      .filePath(QStringLiteral("../share/") + kFaceFile);
+                      .filePath(QStringLiteral("../share/") + faceFile);
     return candidates;
 }
 
 // The family name of the loaded face, or an empty string when it is not installed.
-QString loadMsSansSerif() {
-    for (const QString& path : faceCandidates()) {
+QString loadFaceOnce(const QString& faceFile) {
+    for (const QString& path : faceCandidates(faceFile)) {
         if (!QFile::exists(path))
             continue;
         const int id = QFontDatabase::addApplicationFont(path);
@@ -81,16 +99,57 @@ void loadQtFrenchTexts(QApplication& application) {
         delete translator;
 }
 
-} // namespace
+QString loadFace(const QString& faceFile) {
+    static QHash<QString, QString> loaded;
+    if (!loaded.contains(faceFile))
+        loaded.insert(faceFile, loadFaceOnce(faceFile));
+    return loaded.value(faceFile);
+}
 
-void applyLook(QApplication& application) {
-    QString family = loadMsSansSerif();
+QFont designFont() {
+    const QString family = loadFace(kDesignFaceFile);
     QFont font(family.isEmpty() ? QStringLiteral("Sans Serif") : family);
     if (family.isEmpty())
         font.setStyleHint(QFont::SansSerif);
-    // Height -11 of the designs: 8 points at 96 pixels per inch, a text height of 13 pixels.
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    font.setPixelSize(kDesignPixelSize);
+    return font;
+}
+
+// The outline face in place of the design's at a scale other than 100 %, at the design's size and
+// spaced so that a text runs as wide as in the design's face: the windows' captions keep the room
+// the design gives them. Null when the outline face is not installed.
+std::optional<QFont> scalableFont(const QFont& design) {
+    const QString family = loadFace(kOutlineFaceFile);
+    if (family.isEmpty())
+        return std::nullopt;
+    QFont font(family);
+    font.setPixelSize(kDesignPixelSize);
+    // Advances as designed, not rounded to whole pixels of the unscaled size: at a scale the glyphs
+    // are placed on the finer grid of the screen.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QString sample = QString::fromUtf8(kSizingSample);
+    const qreal widthRatio = QFontMetricsF(design).horizontalAdvance(sample) /
+                             QFontMetricsF(font).horizontalAdvance(sample);
+    // Qt matches faces at whole pixel sizes: the glyphs keep the design's size and their advances
+    // are brought to the design face's.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * widthRatio);
+    return font;
+}
+
+} // namespace
+
+QFont fontForScale(qreal devicePixelRatio) {
+    const QFont design = designFont();
+    // At 100 % the bitmap face is drawn exactly as designed. At any other scale Qt draws its glyphs
+    // at their 100 % size and only spreads them by the scale; an outline face scales with it.
+    if (qFuzzyCompare(devicePixelRatio, 1.0))
+        return design;
+    return scalableFont(design).value_or(design);
+}
+
+void applyLook(QApplication& application) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QApplication::setFont(fontForScale(screen != nullptr ? screen->devicePixelRatio() : 1.0));
 
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")); style != nullptr)
         QApplication::setStyle(style);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
+
 class QApplication;
 
 namespace platform {
@@ -9,5 +11,10 @@ namespace platform {
 // fonts-wine, an explicit widget style with the button-face palette, and Qt's own French texts
 // (context menus, "Annuler"...). Call once, before any window is created.
 void applyLook(QApplication& application);
+
+// The program's font on a screen of this device pixel ratio: the design's bitmap face at 100 %,
+// where the windows look exactly as designed; elsewhere an outline face of the same width, which
+// scales with the windows.
+QFont fontForScale(qreal devicePixelRatio);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 
@@ -16,6 +17,8 @@ private slots:
     void initTestCase() { applyLook(*qApp); }
 
     void designFontWithItsTextHeight();
+    void fontPerScale_data();
+    void fontPerScale();
     void explicitStyleWithButtonFace();
     void qtOwnTextsAreFrench_data();
     void qtOwnTextsAreFrench();
@@ -23,11 +26,36 @@ private slots:
     void screenResolutionCanBeReplaced();
 };
 
+// The program's font is the one for its screen's scale.
 void LookTest::designFontWithItsTextHeight() {
-    const QFont font = QApplication::font();
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    QCOMPARE(QApplication::font(), fontForScale(ratio));
+    QCOMPARE(QApplication::font().pixelSize(), 11);
+}
+
+void LookTest::fontPerScale_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("100 %: the design's face") << 1.0 << "MS Sans Serif";
+    QTest::newRow("125 %: an outline face") << 1.25 << "Tahoma";
+    QTest::newRow("150 %: an outline face") << 1.5 << "Tahoma";
+    QTest::newRow("300 %: an outline face") << 3.0 << "Tahoma";
+}
+
+void LookTest::fontPerScale() {
+    QFETCH(qreal, ratio);
+    QFETCH(QString, family);
+    const QFont font = fontForScale(ratio);
+    QCOMPARE(QFontInfo(font).family(), family);
     QCOMPARE(font.pixelSize(), 11);
-    QCOMPARE(QFontMetrics(font).height(), 13);
+    if (ratio == 1.0) {
+        QCOMPARE(QFontMetrics(font).height(), 13);
+        return;
+    }
+    // As wide as the design's face over a sentence of the program's kind.
+    const QString text = QStringLiteral("Répertoire où créer le fichier : Nom du fichier à créer");
+    const qreal designWidth = QFontMetricsF(fontForScale(1.0)).horizontalAdvance(text);
+    QVERIFY(qAbs(QFontMetricsF(font).horizontalAdvance(text) - designWidth) <= 0.03 * designWidth);
 }
 
 void LookTest::explicitStyleWithButtonFace() {
