@@ -140,10 +140,24 @@ Existing readExisting(int directory, const std::string& name) {
     return file;
 }
 
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryMarker.size() + 6 || !name.starts_with(kTemporaryMarker)) {
+        return false;
+    }
+    for (const char c : name.substr(kTemporaryMarker.size())) {
+        const bool alphanumeric =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alphanumeric) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Temporary files of earlier writes that were killed before they could remove them. Called
-// under the directory lock, so no write in progress owns one.
-void removeLeftovers(int directory, const std::string& name) {
-    const std::string prefix = "." + name + std::string(kTemporaryMarker);
+// under the directory lock, which every write into this directory takes, so no write in
+// progress owns one.
+void removeLeftovers(int directory) {
     const int listing = dup(directory);
     DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
     if (dir == nullptr) {
@@ -153,8 +167,15 @@ void removeLeftovers(int directory, const std::string& name) {
         return;
     }
     while (const dirent* entry = readdir(dir)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName.size() == prefix.size() + 6 && entryName.starts_with(prefix)) {
+        if (!isTemporaryName(entry->d_name)) {
+            continue;
+        }
+        struct stat info {};
+        const bool regular = entry->d_type == DT_REG ||
+                             (entry->d_type == DT_UNKNOWN &&
+                              fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISREG(info.st_mode));
+        if (regular) {
             unlinkat(directory, entry->d_name, 0);
         }
     }
@@ -171,7 +192,7 @@ mode_t newFileMode() {
 // directory does not allow a temporary file.
 bool replaceByRename(int directory, const Location& at, const Existing& old,
                      std::string_view content) {
-    std::string path = at.directory + "/." + at.name + std::string(kTemporaryMarker) + "XXXXXX";
+    std::string path = at.directory + "/" + std::string(kTemporaryMarker) + "XXXXXX";
     FileDescriptor fd(mkostemp(path.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         if (old.exists) {
@@ -256,10 +277,14 @@ void rewrite(const std::string& path,
             fail("flock");
         }
     }
-    removeLeftovers(directory.get(), at.name);
+    removeLeftovers(directory.get());
 
     const Existing old = readExisting(directory.get(), at.name);
-    // Renaming would replace a read-only file that Windows would refuse to write.
+    // Renaming would replace a read-only file that Windows would refuse to write. A file that
+    // nobody may write is refused also to root, whom the access check lets through.
+    if (old.exists && (old.info.st_mode & 0222) == 0) {
+        fail("access", EACCES);
+    }
     if (old.exists && faccessat(directory.get(), at.name.c_str(), W_OK, AT_EACCESS) != 0) {
         fail("access");
     }

@@ -18,7 +18,8 @@ namespace atomicfile {
 void rewrite(const std::string& path,
              const std::function<std::string(std::string_view)>& transform);
 
-// Temporary files of a write are named "." + file name + this + 6 random characters.
+// Temporary files of a write are named this + 6 random characters: short and of fixed length,
+// so that the name fits wherever the file's own name does.
 inline constexpr std::string_view kTemporaryMarker = ".velandor-";
 
 } // namespace atomicfile

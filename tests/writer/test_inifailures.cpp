@@ -7,6 +7,7 @@
 #include "WriterTestSupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@ using namespace writertest;
 namespace {
 
 const QByteArray kOldContent = "; réglages\r\n[setup]\r\nwm=134\r\n";
+
+enum FileState { NoFile, ReadOnly, Writable, NobodyWrites };
 
 QString failureText(const QString& fileName) {
     return "Impossible d'écrire dans " + fileName;
@@ -81,24 +84,36 @@ void TestIniFailures::failure() {
 }
 
 void TestIniFailures::permissions_data() {
-    QTest::addColumn<int>("directoryMode");
-    QTest::addColumn<int>("fileMode"); // 0: no file
+    QTest::addColumn<bool>("directoryWritable");
+    QTest::addColumn<FileState>("fileState");
+    QTest::addColumn<bool>("byOwner"); // the file's owner writes, not another user
     QTest::addColumn<bool>("succeeds");
-    QTest::newRow("read-only file, closed directory") << 0755 << 0644 << false;
-    QTest::newRow("read-only file, open directory") << 0777 << 0644 << false;
-    QTest::newRow("no file, closed directory") << 0755 << 0 << false;
-    QTest::newRow("writable file, closed directory: in place") << 0755 << 0666 << true;
-    QTest::newRow("no file, open directory") << 0777 << 0 << true;
+    QTest::newRow("read-only file, closed directory") << false << ReadOnly << false << false;
+    QTest::newRow("read-only file, open directory") << true << ReadOnly << false << false;
+    QTest::newRow("no file, closed directory") << false << NoFile << false << false;
+    QTest::newRow("writable file, closed directory: in place")
+        << false << Writable << false << true;
+    QTest::newRow("no file, open directory") << true << NoFile << false << true;
+    // Windows refuses a read-only file to everyone; here that includes root.
+    QTest::newRow("file nobody may write, written by its owner")
+        << true << NobodyWrites << true << false;
 }
 
-// Another user writes, through the helper program run without root's rights.
+// Run as root, the test writes through the helper program as the user nobody, for whom the
+// files and directories are other users'; run as a normal user, it writes directly, with the
+// same rights shaped by the owner's permission bits.
 void TestIniFailures::permissions() {
-    QFETCH(int, directoryMode);
-    QFETCH(int, fileMode);
+    QFETCH(bool, directoryWritable);
+    QFETCH(FileState, fileState);
+    QFETCH(bool, byOwner);
     QFETCH(bool, succeeds);
-    if (geteuid() != 0) {
-        QSKIP("needs root, to run the writer as the user nobody");
-    }
+    const bool asNobody = geteuid() == 0 && !byOwner;
+    const mode_t directoryMode =
+        asNobody ? (directoryWritable ? 0777 : 0755) : (directoryWritable ? 0755 : 0555);
+    const mode_t fileMode = fileState == NobodyWrites ? 0444
+                            : asNobody                ? (fileState == Writable ? 0666 : 0644)
+                                                      : (fileState == Writable ? 0644 : 0444);
+
     QTemporaryDir dir;
     QVERIFY(chmod(dir.path().toLocal8Bit().constData(), 0755) == 0);
     const QString helper = dir.filePath("writer_helper");
@@ -106,23 +121,33 @@ void TestIniFailures::permissions() {
     QVERIFY(chmod(helper.toLocal8Bit().constData(), 0755) == 0);
     QVERIFY(QDir(dir.path()).mkdir("jeux"));
     const QString games = dir.filePath("jeux");
-    QVERIFY(chmod(games.toLocal8Bit().constData(), static_cast<mode_t>(directoryMode)) == 0);
     const QString file = games + "/Quorbel.ini";
-    if (fileMode != 0) {
+    if (fileState != NoFile) {
         QVERIFY(writeFile(file, kOldContent));
-        QVERIFY(chmod(file.toLocal8Bit().constData(), static_cast<mode_t>(fileMode)) == 0);
+        QVERIFY(chmod(file.toLocal8Bit().constData(), fileMode) == 0);
     }
+    QVERIFY(chmod(games.toLocal8Bit().constData(), directoryMode) == 0);
+    // Opened again at the end, so that the temporary directory can go.
+    const auto reopen = qScopeGuard([&] { chmod(games.toLocal8Bit().constData(), 0755); });
+    struct stat old {};
+    const bool existed = stat(file.toLocal8Bit().constData(), &old) == 0;
     const auto before = snapshot(games);
 
     QProcess process;
-    process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper,
-                              "write", file, "setup", "wm", "6"});
+    const QStringList write{"write", file, "setup", "wm", "6"};
+    if (asNobody) {
+        process.start("setpriv",
+                      QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
+                          write);
+    } else {
+        process.start(helper, write);
+    }
     QVERIFY(process.waitForFinished(20000));
     const QString output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 
     if (!succeeds) {
-        QCOMPARE(process.exitCode(), 1);
         QCOMPARE(output, failureText(file));
+        QCOMPARE(process.exitCode(), 1);
         QCOMPARE(snapshot(games), before);
         return;
     }
@@ -132,9 +157,10 @@ void TestIniFailures::permissions() {
     QVERIFY(readFile(file).endsWith("wm=6\r\n"));
     struct stat info {};
     QVERIFY(stat(file.toLocal8Bit().constData(), &info) == 0);
-    if (fileMode != 0) {
-        QCOMPARE(info.st_mode & 07777, static_cast<mode_t>(fileMode));
-        QCOMPARE(info.st_uid, 0u); // rewritten in place: still root's file
+    if (existed) { // rewritten in place: the same file, still its owner's, with its mode
+        QCOMPARE(info.st_ino, old.st_ino);
+        QCOMPARE(info.st_uid, old.st_uid);
+        QCOMPARE(info.st_mode & 07777, fileMode);
     }
 }
 
