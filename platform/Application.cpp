@@ -4,7 +4,6 @@
 #include "Form.h"
 #include "MessageDialog.h"
 
-#include <exception>
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
@@ -96,7 +95,7 @@ void TApplication::Terminate() {
     postEvent(this, new QEvent(endRequestType()));
 }
 
-void TApplication::showFailure(const QString& message) {
+void TApplication::ShowException(const QString& message) {
     MessageBoxWithCaption(title_.isEmpty() ? applicationName() : title_, message,
                           MessageKind::Error, MessageButtons::Ok);
 }
@@ -107,18 +106,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         exit(0);
         return true;
     }
-    try {
-        const bool handled = QApplication::notify(receiver, event);
-        // Closing the main window ends the program, whatever other windows still show.
-        if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted())
-            Terminate();
-        return handled;
-    } catch (const std::exception& failure) {
-        showFailure(QString::fromUtf8(failure.what()));
-    } catch (...) {
-        showFailure(QStringLiteral("Une erreur inattendue s'est produite."));
-    }
-    return false;
+    const bool handled = QApplication::notify(receiver, event);
+    // Closing the main window ends the program, whatever other windows still show.
+    if (event->type() == QEvent::Close && receiver == mainForm_ && event->isAccepted())
+        Terminate();
+    return handled;
 }
 
 } // namespace platform

@@ -33,13 +33,14 @@ public:
     // Posts the end request; it takes effect when the event loop reads it, also during start-up.
     void Terminate();
 
-    // The default handling of a failure that escapes an event handler: a box with the stop icon,
-    // the title as caption and the failure's message; the program goes on.
+    // The default handling of a failure that escapes an event handler (see Handler.h): a box
+    // with the stop icon, the title as caption and the failure's message; the program goes on.
+    void ShowException(const QString& message);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void adopt(QWidget* form);
-    void showFailure(const QString& message);
 
     QString title_;
     QWidget* mainForm_ = nullptr;

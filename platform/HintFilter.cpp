@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HintFilter.h"
 
+#include "Handler.h"
 #include "Hints.h"
 
 #include <QCursor>
@@ -15,12 +16,12 @@ HintFilter::HintFilter(QObject* parent)
     pause_.setObjectName(QStringLiteral("hintPause"));
     pause_.setSingleShot(true);
     pause_.setInterval(kHintPauseMs);
-    connect(&pause_, &QTimer::timeout, this, &HintFilter::showHint);
+    connectHandler(&pause_, &QTimer::timeout, this, &HintFilter::showHint);
     // Entering a child enters its parents first, and leaving one control for another comes as
     // a Leave then an Enter: act once the pointer has settled on its control.
     settle_.setSingleShot(true);
     settle_.setInterval(0);
-    connect(&settle_, &QTimer::timeout, this, &HintFilter::pointerSettled);
+    connectHandler(&settle_, &QTimer::timeout, this, &HintFilter::pointerSettled);
 }
 
 bool HintFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,7 @@
 #include "MessageBoxWindow.h"
 
 #include "CaptionIcon.h"
+#include "Handler.h"
 #include "Mnemonic.h"
 #include "Placement.h"
 
@@ -132,7 +133,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
 QPushButton* MessageBoxWindow::addButton(const QString& caption, int answer) {
     auto* button = new QPushButton(caption, this);
     button->setAutoDefault(true);
-    connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
+    connectHandler(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
     buttons_.append(button);
     return button;
 }

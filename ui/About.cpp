@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "About.h"
 
+#include "Handler.h"
 #include "LabelFit.h"
 #include "Main.h"
 #include "ui_About.h"
@@ -16,7 +17,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     ui->LblAbout2->setText(version::aboutLine());
     setBorderStyle(platform::BorderStyle::Dialog);
     platform::growLabelsToFitText(*this);
-    connect(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
+    platform::connectHandler(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
 }
 
 TFormAbout::~TFormAbout() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Aide.h"
 
+#include "Handler.h"
 #include "LabelFit.h"
 #include "Main.h"
 #include "ui_Aide.h"
@@ -14,7 +15,8 @@ TFormAide::TFormAide(QWidget* parent)
     ui->setupUi(this);
     setBorderStyle(platform::BorderStyle::Dialog);
     platform::growLabelsToFitText(*this);
-    connect(ui->BtnFermer, &QPushButton::clicked, this, &TFormAide::BtnFermerClick);
+    platform::connectHandler(ui->BtnFermer, &QPushButton::clicked, this,
+                             &TFormAide::BtnFermerClick);
 }
 
 TFormAide::~TFormAide() = default;

@@ -5,6 +5,7 @@
 #include "Aide.h"
 #include "Application.h"
 #include "Configure.h"
+#include "Handler.h"
 #include "IniFile.h"
 #include "LabelFit.h"
 #include "MessageDialog.h"
@@ -70,15 +71,20 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     setCancelButton(ui->BtnQuitter);
     ui->EditOptions1->setFocus();
 
-    connect(ui->BtnDefaut, &QPushButton::clicked, this, &TFormPrincipal::BtnDefautClick);
-    connect(ui->BtnConf, &QPushButton::clicked, this, &TFormPrincipal::BtnConfClick);
-    connect(ui->BtnAide, &QPushButton::clicked, this, &TFormPrincipal::BtnAideClick);
-    connect(ui->BtnAbout, &QPushButton::clicked, this, &TFormPrincipal::BtnAboutClick);
-    connect(ui->BtnQuitter, &QPushButton::clicked, this, &TFormPrincipal::BtnQuitterClick);
+    platform::connectHandler(ui->BtnDefaut, &QPushButton::clicked, this,
+                             &TFormPrincipal::BtnDefautClick);
+    platform::connectHandler(ui->BtnConf, &QPushButton::clicked, this,
+                             &TFormPrincipal::BtnConfClick);
+    platform::connectHandler(ui->BtnAide, &QPushButton::clicked, this,
+                             &TFormPrincipal::BtnAideClick);
+    platform::connectHandler(ui->BtnAbout, &QPushButton::clicked, this,
+                             &TFormPrincipal::BtnAboutClick);
+    platform::connectHandler(ui->BtnQuitter, &QPushButton::clicked, this,
+                             &TFormPrincipal::BtnQuitterClick);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
+    platform::connectHandler(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
     Timer1->start();
 
     FormCreate();

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "BoxDriver.h"
 #include "Exception.h"
+#include "Handler.h"
 #include "MessageDialog.h"
 #include "TestWindow.h"
 
@@ -18,12 +19,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Velandor - Version 1.2");
 
-// A window whose button fails in its click handler.
+// A window whose button fails in its click handler, connected the way the program's are.
 class FailingWindow : public TestWindow {
 public:
     std::function<void()> failure;
     FailingWindow() {
-        connect(valider, &QPushButton::clicked, this, [this] { failure(); });
+        connectHandler(valider, &QPushButton::clicked, this, [this] { failure(); });
     }
 };
 
@@ -39,6 +40,7 @@ private slots:
     void failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn_data();
     void failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn();
     void failureBoxOnScreen();
+    void failureStopsAtTheHandlersEdge();
     void endRequestBeforeRunEndsTheLoop();
     void endRequestReadBeforeRunStillEndsTheProgram();
     void closingAnotherWindowOnlyHidesIt();
@@ -163,6 +165,23 @@ void ApplicationTest::failureBoxOnScreen() {
     mainWindow->Hide();
 }
 
+// Emitted directly, not from an event, the signal does not pass the application object: the
+// failure must be caught before the signal machinery sees it.
+void ApplicationTest::failureStopsAtTheHandlersEdge() {
+    mainWindow->failure = [] {
+        throw Exception("Impossible d'écrire dans C:\\x");
+    };
+    MessageDialogSeam::setNextAnswer(IdOk);
+    try {
+        mainWindow->valider->click();
+    } catch (...) {
+        QFAIL("the failure left the handler");
+    }
+    QCOMPARE(MessageDialogSeam::shown().size(), 1);
+    QCOMPARE(MessageDialogSeam::shown().front().caption, kTitle);
+    QCOMPARE(MessageDialogSeam::shown().front().kind, MessageKind::Error);
+}
+
 void ApplicationTest::endRequestBeforeRunEndsTheLoop() {
     // As the large-fonts check does when answered Non: the request is made before the loop runs.
     Application->Terminate();
@@ -231,14 +250,6 @@ void ApplicationTest::closingTheMainWindowEndsTheProgram() {
     QVERIFY(!mainWindow->isVisible());
     other->Hide();
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt's libraries have no frame pointers: without the slow unwinder the leak reports of the
-// failure tests stop at Qt's first frame and cannot be matched by tests/lsan.supp.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-#endif
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Handler.h"
+
+#include "Application.h"
+#include "MessageDialog.h"
+
+#include <exception>
+#include <QCoreApplication>
+
+namespace platform {
+namespace {
+
+// The message of the failure being caught.
+QString failureMessage() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("Une erreur inattendue s'est produite.");
+    }
+}
+
+} // namespace
+
+void handleFailure() noexcept {
+    const QString message = failureMessage();
+    if (Application != nullptr)
+        Application->ShowException(message);
+    else
+        MessageBoxWithCaption(QCoreApplication::applicationName(), message, MessageKind::Error,
+                              MessageButtons::Ok);
+}
+
+} // namespace platform
