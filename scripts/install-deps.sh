@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
     desktop-file-utils appstream     # validating the desktop entry and metainfo
     dpkg-dev file lintian            # packaging, and Debian's checks of the package
+    llvm                             # llvm-rc, to compile the Windows version record in a test
     strace                           # makes one system call fail in the writer's tests
 )
 
