@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
 
 using namespace writertest;
 
@@ -22,6 +23,11 @@ private slots:
 };
 
 namespace {
+
+ino_t inode(const QString& path) {
+    struct stat info {};
+    return stat(path.toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // About 1 MB, with [setup] in the middle.
 QByteArray largeFile(qint64 wm) {
@@ -42,10 +48,14 @@ void TestIniProcesses::killedWriterLeavesOldOrNewFile() {
     const QRegularExpression wmLine("\r\n\\[setup\\]\r\nwm=(\\d+)\r\n");
     qint64 lastValue = 0;
     for (int round = 0; round < 15; ++round) {
+        const ino_t inodeBefore = inode(file);
         QProcess writer;
         writer.start(WRITER_HELPER, {"loop", file});
         QVERIFY(writer.waitForStarted());
-        QThread::msleep(20u + QRandomGenerator::global()->bounded(80u));
+        // The kill comes at a random time once the writer has replaced the file at least
+        // once, however slowly it starts (a loaded machine, a sanitized build).
+        QVERIFY(QTest::qWaitFor([&] { return inode(file) != inodeBefore; }, 10000));
+        QThread::msleep(QRandomGenerator::global()->bounded(60u));
         writer.kill();
         QVERIFY(writer.waitForFinished());
 

@@ -79,6 +79,11 @@ void TestIniReplace::failedStepLeavesTheOldFile() {
     const auto before = snapshot(dir.path());
 
     QProcess process;
+    // LeakSanitizer cannot run under a tracer; the sanitized suite's other tests check leaks.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+    process.setProcessEnvironment(environment);
     process.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscalls, "-e",
                              "inject=" + syscalls + ":error=" + error + ":when=1", WRITER_HELPER,
                              "write", file, "setup", "wm", "6"});
