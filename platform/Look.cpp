@@ -38,6 +38,15 @@ const char* const kSizingSample =
     "Répertoire où créer le fichier, Nom du fichier à créer. Quorbel Version 16 bits, "
     "Windows Standard, Microsoft WinG, 32 768, 16 Millions, Défaut, Configurer, A propos.";
 
+#ifdef Q_OS_WIN
+
+// Windows has both faces itself.
+QString loadFaceOnce(const QString& faceFile) {
+    return faceFile == kDesignFaceFile ? QStringLiteral("MS Sans Serif") : QStringLiteral("Tahoma");
+}
+
+#else
+
 // Where fonts-wine puts a face: the usual place, the data directories, and beside an
 // installation of the program in another prefix.
 QStringList faceCandidates(const QString& faceFile) {
@@ -62,6 +71,8 @@ QString loadFaceOnce(const QString& faceFile) {
     }
     return {};
 }
+
+#endif
 
 // The classic Windows colours: button face, 3D shades, window and selection.
 QPalette buttonFacePalette() {
