@@ -5,7 +5,7 @@
 //   windows <n>                   how many of the three windows exist after start-up
 //   closing                       the main window ran its timer for a while and is closed here
 //   ended                         the message loop returned
-// usage: startup_probe DPI ANSWER
+// usage: startup_probe DPI ANSWER   (DPI "screen": the screen's own resolution)
 #include "About.h"
 #include "Aide.h"
 #include "Application.h"
@@ -15,6 +15,7 @@
 #include "Startup.h"
 
 #include <cstdio>
+#include <cstring>
 #include <QTimer>
 
 namespace {
@@ -30,16 +31,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DPI ANSWER\n", argv[0]);
         return 2;
     }
+    const bool ownScreen = std::strcmp(argv[1], "screen") == 0;
     const int dpi = std::atoi(argv[1]);
     const int answer = std::atoi(argv[2]);
 
     platform::TApplication application(argc, argv);
-    platform::overrideScreenLogicalDpiX(dpi);
+    if (!ownScreen)
+        platform::overrideScreenLogicalDpiX(dpi);
     platform::MessageDialogSeam::setNextAnswer(answer);
     startUp(application);
 
     for (const auto& box : platform::MessageDialogSeam::shown())
-        std::printf("box %d %d %s\n", int(box.kind), int(box.buttons), qPrintable(box.text));
+        std::printf("box %d %d %s\n", int(box.kind), int(box.buttons), qUtf8Printable(box.text));
     std::printf("windows %d\n", int(FormPrincipal != nullptr) + int(FormAide != nullptr) +
                                     int(FormAbout != nullptr));
 

@@ -57,14 +57,24 @@ QMap<QString, QString> setupKeys(const QString& path) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    // A Wine prefix of the test's own, so that the design's "C:\Windows" lands in it.
+    // A Wine prefix of the test's own, so that the design's "C:\Windows" lands in it. On Windows
+    // the directory text names a temporary directory instead of the system's.
     QTemporaryDir prefix_;
     QString windowsDirectory() const { return prefix_.filePath(QStringLiteral("drive_c/windows")); }
+    QString directoryText() const {
+#ifdef Q_OS_WIN
+        return QDir::toNativeSeparators(windowsDirectory());
+#else
+        return QStringLiteral("C:\\Windows");
+#endif
+    }
 
     template <class Control = QWidget> Control* control(const QString& name) {
         return controlOf<Control>(FormPrincipal, name);
     }
-    QString settingsFile() const { return windowsDirectory() + QStringLiteral("/Quorbel.ini"); }
+    QString settingsFile() const {
+        return windowsDirectory() + QStringLiteral("/Quorbel.ini");
+    }
 
     // Clicks each named control in turn, waiting until it can be clicked (a colour choice is
     // enabled only at the tick after the edition or driver changed).
@@ -99,10 +109,12 @@ private slots:
     void initTestCase() {
         QVERIFY(prefix_.isValid());
         QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("drive_c/windows")));
+#ifndef Q_OS_WIN
         QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("dosdevices")));
         QVERIFY(QFile::link(QStringLiteral("../drive_c"),
                             prefix_.filePath(QStringLiteral("dosdevices/c:"))));
         qputenv("WINEPREFIX", QFile::encodeName(prefix_.path()));
+#endif
     }
 
     // The design state, the window shown and active, the rules settled.
@@ -114,7 +126,7 @@ private slots:
         QFile::remove(settingsFile());
         for (const char* name : {"RBtn16bit", "RBDrv2", "RBC256"})
             control<QRadioButton>(QString::fromLatin1(name))->setChecked(true);
-        control<QLineEdit>("EditOptions1")->setText(QStringLiteral("C:\\Windows"));
+        control<QLineEdit>("EditOptions1")->setText(directoryText());
         control<QLineEdit>("EditOptions2")->setText(QStringLiteral("Quorbel.ini"));
         FormPrincipal->Show();
         QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
@@ -179,7 +191,7 @@ private slots:
     }
 
     void missingDirectoryShowsOnlyTheError() {
-        control<QLineEdit>("EditOptions1")->setText(QStringLiteral("C:\\Windows\\Absent"));
+        control<QLineEdit>("EditOptions1")->setText(directoryText() + QStringLiteral("\\Absent"));
         control<QAbstractButton>("BtnConf")->click();
 
         const auto shown = MessageDialogSeam::shown();

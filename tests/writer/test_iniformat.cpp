@@ -2,6 +2,7 @@
 // What one write does to the bytes of a settings file: golden before/after files, written
 // through TIniFile into a temporary directory.
 #include "Exception.h"
+#include "FixtureWrites.h"
 #include "IniFile.h"
 #include "ProfileText.h"
 #include "WriterTestSupport.h"
@@ -24,32 +25,7 @@ private slots:
 };
 
 void TestIniFormat::fixture_data() {
-    QTest::addColumn<QString>("fixture");
-    QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("value");
-
-    auto row = [](const char* fixture, const char* key, const char* value) {
-        QTest::newRow(fixture) << fixture << "setup" << key << QString::fromUtf8(value);
-    };
-    row("new_file", "wm", "6");
-    row("other_keys_kept", "wm", "6");
-    row("new_key_after_last_entry", "grmode", "2");
-    row("new_section_at_end", "wm", "6");
-    row("first_key_of_first_section", "wm", "6");
-    row("new_key_in_first_section", "grmf", "4");
-    row("names_case_and_blanks", " Wm ", "6");
-    row("key_outside_sections", "wm", "6");
-    row("empty_section", "wm", "6");
-    row("lf", "grmode", "2");
-    row("cr_only", "wm", "6");
-    row("mixed_line_ends", "grmf", "4"); // a lone CR before an LF would swallow a line
-    row("no_final_newline_key", "grmf", "4");
-    row("no_final_newline_section", "wm", "6");
-    row("utf8_bom", "wm", "é");
-    row("utf16le", "wm", "6");
-    row("utf16be", "wm", "é€😀");
-    row("bytes_not_text", "wm", "é€ą"); // ą is not in Windows-1252
+    addFixtureWriteRows(false);
 }
 
 void TestIniFormat::fixture() {
