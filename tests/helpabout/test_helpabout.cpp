@@ -93,8 +93,16 @@ void TestHelpAbout::init() {
     FormAide->Hide();
     FormAbout->Hide();
     FormPrincipal->showNormal();
-    FormPrincipal->Show();
-    QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+    // A window manager restores a minimised window in its own time, and may refuse to activate one
+    // that is not mapped yet.
+    QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
+    // Asked again if need be: this only sets the scene, the tests below check activation itself.
+    const auto mainIsActive = [] { return QApplication::activeWindow() == FormPrincipal; };
+    for (int attempt = 0; attempt < 5 && !mainIsActive(); ++attempt) {
+        FormPrincipal->Show();
+        QTest::qWaitFor(mainIsActive, 1000);
+    }
+    QCOMPARE(QApplication::activeWindow(), FormPrincipal);
 }
 
 void TestHelpAbout::windowDesign_data() {
