@@ -97,7 +97,9 @@ void TestHelpAbout::init() {
     // that is not mapped yet.
     QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
     // Asked again if need be: this only sets the scene, the tests below check activation itself.
-    const auto mainIsActive = [] { return QApplication::activeWindow() == FormPrincipal; };
+    const auto mainIsActive = [] {
+        return QApplication::activeWindow() == FormPrincipal;
+    };
     for (int attempt = 0; attempt < 5 && !mainIsActive(); ++attempt) {
         FormPrincipal->Show();
         QTest::qWaitFor(mainIsActive, 1000);
