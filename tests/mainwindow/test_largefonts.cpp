@@ -24,7 +24,9 @@ QStringList probeStartUp(const QString& dpi, int answer) {
                 {dpi, QString::number(answer)});
     if (!probe.waitForFinished(60000))
         return {QStringLiteral("the start-up did not end")};
+    // A Windows console program ends its lines with CR LF.
     QStringList lines = QString::fromUtf8(probe.readAllStandardOutput())
+                            .remove(QLatin1Char('\r'))
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         lines << QStringLiteral("exit %1").arg(probe.exitCode());

@@ -175,6 +175,8 @@ private slots:
         QFETCH(QString, grmf);
         QFETCH(QString, message);
         clickAll(clicks);
+        // Défaut puts back the design's directory; the file goes to the test's own.
+        control<QLineEdit>("EditOptions1")->setText(directoryText());
         control<QAbstractButton>("BtnConf")->click();
 
         const auto keys = setupKeys(settingsFile());

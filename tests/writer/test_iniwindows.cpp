@@ -114,19 +114,27 @@ private slots:
                  QStringList{});
     }
 
-    // A file the API may not write: the error, and not one byte of the file changed.
-    void readOnlyFileIsLeftWhole() {
+    // A file the API cannot open for writing (another program holds it without sharing): the
+    // error, and not one byte of the file changed. (A read-only attribute would not do: Wine
+    // maps it to the file's mode, which root ignores.)
+    void fileHeldByAnotherProgramIsLeftWhole() {
         QTemporaryDir dir;
         const QString file = dir.filePath("Quorbel.ini");
         const QByteArray content = "; Quorbel\r\n[setup]\r\nwm=134\r\ngrmf=4\r\n";
         QVERIFY(writeFile(file, content));
         const std::wstring wide = QDir::toNativeSeparators(file).toStdWString();
-        QVERIFY(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
-
-        QVERIFY_THROWS_EXCEPTION(Exception,
-                                 TIniFile(nativePath(file)).WriteString("setup", "wm", "6"));
+        HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        bool threw = false;
+        try {
+            TIniFile(nativePath(file)).WriteString("setup", "wm", "6");
+        } catch (const Exception&) {
+            threw = true;
+        }
+        CloseHandle(held);
+        QVERIFY(threw);
         QCOMPARE(readFile(file), content);
-        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 };
 
