@@ -4,7 +4,7 @@
 #include "Startup.h"
 
 int main(int argc, char** argv) {
-    platform::preferX11WhereReachable();
+    platform::choosePlatform();
     platform::TApplication application(argc, argv);
     startUp(application);
     return application.Run();

@@ -29,9 +29,23 @@ set(VELANDOR_WINE_TEST_ENVIRONMENT
     "WINEPATH=${wine_path}"
     "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
     "WINEDEBUG=-all"
-    "WINEQT_FORCE_STDERR_LOGGING=1"
-    "WINEQT_QPA_PLATFORM=windows")
+    "WINEQT_FORCE_STDERR_LOGGING=1")
 
 # The versions in the packages' names and records (scripts/build-windows.sh reads them).
 file(WRITE ${PROJECT_BINARY_DIR}/product-version.txt "${VELANDOR_PRODUCT_VERSION}")
 file(WRITE ${PROJECT_BINARY_DIR}/file-version.txt "${PROJECT_VERSION}")
+
+# Every program of the build at its top, beside the DLLs, plugins, Qt's French texts and the faces
+# it needs, as in the shipped folder.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# The design's face and its outline companion, from fonts-wine (scripts/install-deps.sh installs
+# it). Windows has no face of either that Qt can use, so the program carries them in a "fonts"
+# folder beside it and loads them at start-up.
+foreach(face ms_sans_serif.ttf tahoma.ttf)
+    if(NOT EXISTS /usr/share/wine/fonts/${face})
+        message(FATAL_ERROR "/usr/share/wine/fonts/${face} not found: install fonts-wine "
+                            "(scripts/install-deps.sh)")
+    endif()
+    file(COPY /usr/share/wine/fonts/${face} DESTINATION ${PROJECT_BINARY_DIR}/fonts)
+endforeach()

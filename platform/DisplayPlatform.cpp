@@ -6,17 +6,22 @@
 namespace platform {
 
 QByteArray platformToRequest(const QByteArray& userPlatform, const QByteArray& display) {
-    if (!userPlatform.isEmpty() || display.isEmpty())
+    if (!userPlatform.isEmpty())
+        return {};
+#ifdef Q_OS_WIN
+    Q_UNUSED(display);
+    return QByteArrayLiteral("windows:fontengine=freetype");
+#else
+    if (display.isEmpty())
         return {};
     return QByteArrayLiteral("xcb");
+#endif
 }
 
-void preferX11WhereReachable() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+void choosePlatform() {
     const QByteArray platform = platformToRequest(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
-#endif
 }
 
 } // namespace platform

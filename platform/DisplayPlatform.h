@@ -5,14 +5,17 @@
 
 namespace platform {
 
-// The Qt platform plugin Velandor asks for: "xcb" when an X server is reachable (DISPLAY set,
-// as Xwayland does on a Wayland desktop) and the user chose no platform (QT_QPA_PLATFORM unset or
-// empty); an empty result leaves the choice to Qt. A native Wayland client cannot centre, place or
-// raise its own windows, which the windows' behaviour relies on.
+// The Qt platform plugin Velandor asks for when the user chose none (QT_QPA_PLATFORM unset or
+// empty), in that variable's form; an empty result leaves the choice to Qt.
+// - Linux: "xcb" when an X server is reachable (DISPLAY set, as Xwayland does on a Wayland
+//   desktop). A native Wayland client cannot centre, place or raise its own windows, which the
+//   windows' behaviour relies on.
+// - Windows: Qt's own plugin with its FreeType font engine. The default engine lists no bitmap
+//   face, so the design's face that the program loads from its own folder would never be used.
 QByteArray platformToRequest(const QByteArray& userPlatform, const QByteArray& display);
 
 // Applies platformToRequest to this process's environment. Call before the application object
 // exists; a "-platform" argument on the command line still wins over it.
-void preferX11WhereReachable();
+void choosePlatform();
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -40,9 +41,11 @@ const char* const kSizingSample =
 
 #ifdef Q_OS_WIN
 
-// Windows has both faces itself.
-QString loadFaceOnce(const QString& faceFile) {
-    return faceFile == kDesignFaceFile ? QStringLiteral("MS Sans Serif") : QStringLiteral("Tahoma");
+// Windows has neither face as an outline font Qt can use ("MS Sans Serif" is a raster font there,
+// which Qt does not list): the program carries both in its own folder.
+QStringList faceCandidates(const QString& faceFile) {
+    return {QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral("fonts/") + QFileInfo(faceFile).fileName())};
 }
 
 #else
@@ -56,6 +59,8 @@ QStringList faceCandidates(const QString& faceFile) {
                       .filePath(QStringLiteral("../share/") + faceFile);
     return candidates;
 }
+
+#endif
 
 // The family name of the loaded face, or an empty string when it is not installed.
 QString loadFaceOnce(const QString& faceFile) {
@@ -71,8 +76,6 @@ QString loadFaceOnce(const QString& faceFile) {
     }
     return {};
 }
-
-#endif
 
 // The classic Windows colours: button face, 3D shades, window and selection.
 QPalette buttonFacePalette() {

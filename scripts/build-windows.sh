@@ -133,7 +133,8 @@ out="$root/build-windows"
 cmake --build "$out" --parallel "$(nproc)"
 
 # Everything velandor.exe needs beside it: Qt's libraries and plugins, MinGW's runtime, Qt's
-# French texts, and a qt.conf that tells Qt to look for them there.
+# French texts, and a qt.conf that tells Qt to look for them there. (Its two faces are put in
+# the build's fonts folder by the build itself, for the tests too.)
 deploy=(
     "$qt_prefix/bin/Qt6Core.dll" "$qt_prefix/bin/Qt6Gui.dll" "$qt_prefix/bin/Qt6Widgets.dll"
 )
@@ -171,6 +172,11 @@ mkdir -p "$stage"
 cp "$out/velandor.exe" "$stage/"
 deploy_to "$stage"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+# The two faces the windows are drawn with (the build puts them in its fonts folder), with their
+# copyright and licence: they come from Wine, under the LGPL.
+cp -r "$out/fonts" "$stage/"
+sed 's/$/\r/' /usr/share/doc/fonts-wine/copyright >"$stage/fonts/copyright.txt"
+sed 's/$/\r/' /usr/share/common-licenses/LGPL-2.1 >"$stage/fonts/LGPL-2.1.txt"
 (cd "$out/package" && rm -f "../$name-windows-x64.zip" && zip -q -r -9 "../$name-windows-x64.zip" "$name")
 
 # The uninstaller removes exactly the files it installed, then the folders they were in.

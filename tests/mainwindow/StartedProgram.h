@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Application.h"
+#include "DisplayPlatform.h"
 #include "Main.h"
 #include "MessageDialog.h"
 #include "ScreenResolution.h"
@@ -10,10 +11,11 @@
 #include <QAbstractButton>
 #include <QTest>
 
-// A test's main: the program's own start-up (look, hints, title, the three windows) on a screen
-// of ordinary resolution, then the test object instead of the message loop.
+// A test's main: the program's own start-up (platform, look, hints, title, the three windows) on
+// a screen of ordinary resolution, then the test object instead of the message loop.
 #define VELANDOR_TEST_MAIN(TestObject)                                                             \
     int main(int argc, char** argv) {                                                              \
+        platform::choosePlatform();                                                                \
         platform::TApplication application(argc, argv);                                            \
         platform::overrideScreenLogicalDpiX(96);                                                   \
         /* A box at start-up would wait for an answer: answer it, and fail. */                     \

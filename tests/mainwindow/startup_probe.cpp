@@ -9,6 +9,7 @@
 #include "About.h"
 #include "Aide.h"
 #include "Application.h"
+#include "DisplayPlatform.h"
 #include "Main.h"
 #include "MessageDialog.h"
 #include "ScreenResolution.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const int dpi = std::atoi(argv[1]);
     const int answer = std::atoi(argv[2]);
 
+    platform::choosePlatform();
     platform::TApplication application(argc, argv);
     if (!ownScreen)
         platform::overrideScreenLogicalDpiX(dpi);

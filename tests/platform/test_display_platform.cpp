@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The platform plugin chosen before the application object exists: X11 wherever an X server is
-// reachable, unless the user chose a platform.
+// The platform plugin chosen before the application object exists, unless the user chose one: on
+// Linux X11 wherever an X server is reachable, on Windows Qt's own plugin with the font engine that
+// can draw the design's bitmap face.
 #include "DisplayPlatform.h"
 
 #include <QTest>
@@ -22,6 +23,20 @@ private slots:
         QTest::addColumn<bool>("userChose");
         QTest::addColumn<QByteArray>("userPlatform");
         QTest::addColumn<QByteArray>("used");
+#ifdef Q_OS_WIN
+        const QByteArray windows("windows:fontengine=freetype");
+        QTest::newRow("no choice: FreeType engine")
+            << false << QByteArray() << false << QByteArray() << windows;
+        QTest::newRow("empty choice counts as none")
+            << false << QByteArray() << true << QByteArray() << windows;
+        QTest::newRow("a DISPLAY changes nothing")
+            << true << QByteArray(":0") << false << QByteArray() << windows;
+        QTest::newRow("user's choice is kept")
+            << false << QByteArray() << true << QByteArray("windows:darkmode=1")
+            << QByteArray("windows:darkmode=1");
+        QTest::newRow("user's minimal choice is kept")
+            << false << QByteArray() << true << QByteArray("minimal") << QByteArray("minimal");
+#else
         QTest::newRow("Wayland desktop with Xwayland: X11")
             << true << QByteArray(":0") << false << QByteArray() << QByteArray("xcb");
         QTest::newRow("empty choice counts as none")
@@ -40,6 +55,7 @@ private slots:
             << true << QByteArray() << false << QByteArray() << QByteArray();
         QTest::newRow("no X server, user's choice kept")
             << false << QByteArray() << true << QByteArray("wayland") << QByteArray("wayland");
+#endif
     }
     void choice() {
         QFETCH(bool, displaySet);
@@ -50,7 +66,7 @@ private slots:
         setOrUnset("DISPLAY", display, displaySet);
         setOrUnset("QT_QPA_PLATFORM", userPlatform, userChose);
 
-        platform::preferX11WhereReachable();
+        platform::choosePlatform();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), used);
         QCOMPARE(qgetenv("DISPLAY"), display);
     }

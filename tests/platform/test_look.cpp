@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DisplayPlatform.h"
 #include "Look.h"
 #include "ScreenResolution.h"
 
@@ -102,5 +103,11 @@ void LookTest::screenResolutionCanBeReplaced() {
     QCOMPARE(screenLogicalDpiX(), real);
 }
 
-QTEST_MAIN(LookTest)
+// The platform the program itself chooses, before the application exists.
+int main(int argc, char** argv) {
+    choosePlatform();
+    QApplication application(argc, argv);
+    LookTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_look.moc"
