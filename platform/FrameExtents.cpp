@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -52,6 +53,12 @@ QMargins expectedFrameMargins([[maybe_unused]] QWidget& window) {
         return qRound(side / ratio);
     };
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+#elif defined(Q_OS_WIN)
+    // Windows draws the frame itself and knows it from the window's styles once the native window
+    // exists.
+    window.winId();
+    const QWindow* native = window.windowHandle();
+    return native != nullptr ? native->frameMargins() : QMargins();
 #else
     return {};
 #endif

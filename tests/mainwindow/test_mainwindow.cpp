@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -136,6 +137,21 @@ private slots:
     void cleanup() {
         FormAide->Hide();
         FormAbout->Hide();
+    }
+
+    // The first test: the window as it first appears, the whole of it, frame included, in the
+    // middle of the screen.
+    void centredWithItsFrameWhenFirstShown() {
+        const QPoint screenCentre = FormPrincipal->screen()->geometry().center();
+        const auto frameCentre = [] {
+            return FormPrincipal->frameGeometry().center();
+        };
+        QTRY_VERIFY2((frameCentre() - screenCentre).manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("frame centred at (%1, %2), screen centre (%3, %4)")
+                                    .arg(frameCentre().x())
+                                    .arg(frameCentre().y())
+                                    .arg(screenCentre.x())
+                                    .arg(screenCentre.y())));
     }
 
     void focusInDirectoryFieldWhenOpened() {
