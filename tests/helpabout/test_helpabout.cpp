@@ -102,7 +102,8 @@ void TestHelpAbout::init() {
     };
     for (int attempt = 0; attempt < 5 && !mainIsActive(); ++attempt) {
         FormPrincipal->Show();
-        QTest::qWaitFor(mainIsActive, 1000);
+        if (QTest::qWaitFor(mainIsActive, 1000))
+            break;
     }
     QCOMPARE(QApplication::activeWindow(), FormPrincipal);
 }
