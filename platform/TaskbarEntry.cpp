@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -27,6 +28,25 @@ void requestStates(xcb_connection_t* connection, xcb_window_t id) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
+}
+
+} // namespace
+#elif defined(Q_OS_WIN)
+namespace {
+
+// A window that another window owns never gets a taskbar button of its own. Its owner is a native
+// window of its own that is never shown, not the main window: an owned window always stays in
+// front of its owner, and the main window must be able to come in front of this one.
+QWindow& hiddenOwnerOf(QWidget& window) {
+    const QString name = QStringLiteral("velandor_taskbar_owner");
+    if (auto* owner = window.findChild<QWindow*>(name, Qt::FindDirectChildrenOnly))
+        return *owner;
+    auto* owner = new QWindow;
+    owner->setObjectName(name);
+    // Destroyed with the window, while the application that drew it still exists.
+    owner->QObject::setParent(&window);
+    owner->create();
+    return *owner;
 }
 
 } // namespace
@@ -56,6 +76,11 @@ void keepOutOfTaskbar([[maybe_unused]] QWidget& window) {
         if (window != nullptr && window->isVisible())
             requestStates(connection, id);
     });
+#elif defined(Q_OS_WIN)
+    // Qt makes the transient parent the owner each time it shows the window.
+    window.winId();
+    if (QWindow* native = window.windowHandle(); native != nullptr)
+        native->setTransientParent(&hiddenOwnerOf(window));
 #endif
 }
 
