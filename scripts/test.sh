@@ -23,20 +23,6 @@ status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300 \
     --output-junit "$results" --test-output-size-passed 10000000 || status=$?
 
-# Skipped: what CTest did not run or marked skipped, and any test whose output has a SKIP line.
-[ -f "$results" ] || { echo "CTest wrote no results ($results)." >&2; exit 1; }
-skipped=$(awk '
-    /<testcase / { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7) }
-    /<testcase .*status="(notrun|disabled)"/ || /^SKIP   : / || /<system-out>SKIP   : / {
-        if (!(name in seen)) { seen[name] = 1; print name }
-    }' "$results")
-if [ -n "$skipped" ]; then
-    echo
-    echo "Skipped tests (each one's SKIP lines are in $results):"
-    printf '    %s\n' $skipped
-    if [ "${CI:-}" = true ]; then
-        echo "Under CI a skipped test fails the run." >&2
-        status=1
-    fi
-fi
+# Skipped tests are listed, and fail the run under CI.
+bash "$root/scripts/report-skipped.sh" "$results" || status=1
 exit "$status"
