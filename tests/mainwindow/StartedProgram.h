@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "About.h"
+#include "Aide.h"
 #include "Application.h"
 #include "DisplayPlatform.h"
 #include "Main.h"
@@ -34,4 +36,23 @@ template <class Control = QWidget> Control* controlOf(QWidget* form, const QStri
     if (!control)
         qFatal("no control %s", qPrintable(name));
     return control;
+}
+
+// The three windows by the names the tests' rows use: "main", "help" and "About".
+inline platform::TForm* windowNamed(const QString& name) {
+    if (name == QLatin1String("help"))
+        return FormAide;
+    if (name == QLatin1String("About"))
+        return FormAbout;
+    return FormPrincipal;
+}
+
+// A row for each window, with whether it has an entry of its own in the taskbar: only the main
+// window has one.
+inline void addTaskbarListingRows() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("main") << "main" << true;
+    QTest::newRow("help") << "help" << false;
+    QTest::newRow("About") << "About" << false;
 }

@@ -2,8 +2,6 @@
 // The windows on a real desktop, read back from the X server and its window manager: one taskbar
 // entry for the program, the main window still coming in front of the others, and every window
 // centred by its whole frame when it first appears. Runs only with a window manager on the display.
-#include "About.h"
-#include "Aide.h"
 #include "DesktopProbe.h"
 #include "MessageDialog.h"
 #include "StartedProgram.h"
@@ -14,14 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-platform::TForm* windowNamed(const QString& name) {
-    if (name == QLatin1String("help"))
-        return FormAide;
-    if (name == QLatin1String("About"))
-        return FormAbout;
-    return FormPrincipal;
-}
 
 QString centringReport(const QRect& outer, const QPoint& screenCentre) {
     return QStringLiteral("frame (%1, %2) %3x%4 centred at (%5, %6), screen centre (%7, %8)")
@@ -97,13 +87,7 @@ private slots:
         QVERIFY2(centredOn(outer, centre), qPrintable(centringReport(outer, centre)));
     }
 
-    void onlyTheMainWindowIsInTheTaskbar_data() {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("main") << "main" << true;
-        QTest::newRow("help") << "help" << false;
-        QTest::newRow("About") << "About" << false;
-    }
+    void onlyTheMainWindowIsInTheTaskbar_data() { addTaskbarListingRows(); }
     void onlyTheMainWindowIsInTheTaskbar() {
         QFETCH(QString, window);
         QFETCH(bool, listed);

@@ -2,8 +2,6 @@
 // The windows on the Windows desktop, read back from the system: one taskbar button for the
 // program, the main window's, while the help and About windows still let the main window come in
 // front of them.
-#include "About.h"
-#include "Aide.h"
 #include "StartedProgram.h"
 
 #include <windows.h>
@@ -12,14 +10,6 @@ namespace {
 
 HWND handleOf(QWidget* window) {
     return reinterpret_cast<HWND>(window->winId());
-}
-
-platform::TForm* windowNamed(const QString& name) {
-    if (name == QLatin1String("help"))
-        return FormAide;
-    if (name == QLatin1String("About"))
-        return FormAbout;
-    return FormPrincipal;
 }
 
 // The shell's rule for a shown top-level window: a button of its own unless it is a tool window
@@ -46,13 +36,7 @@ class TestDesktopWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void onlyTheMainWindowHasATaskbarButton_data() {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("main") << "main" << true;
-        QTest::newRow("help") << "help" << false;
-        QTest::newRow("About") << "About" << false;
-    }
+    void onlyTheMainWindowHasATaskbarButton_data() { addTaskbarListingRows(); }
     void onlyTheMainWindowHasATaskbarButton() {
         QFETCH(QString, window);
         QFETCH(bool, listed);
