@@ -13,6 +13,20 @@ namespace platform {
 #if QT_CONFIG(xcb)
 namespace {
 
+// When to ask the window manager for the states, in milliseconds after the window is shown.
+constexpr int kRequestDelaysMs[] = {0, 100, 500, 2000};
+
+constexpr const char* kStates[] = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+
+bool hasStates(xcb_connection_t* connection, xcb_window_t id) {
+    const QList<xcb_atom_t> states =
+        x11::atomList(connection, id, x11::atom(connection, "_NET_WM_STATE"));
+    for (const char* name : kStates)
+        if (!states.contains(x11::atom(connection, name)))
+            return false;
+    return true;
+}
+
 // Asks the window manager to add the states to a window it manages.
 void requestStates(xcb_connection_t* connection, xcb_window_t id) {
     xcb_client_message_event_t request{};
@@ -21,8 +35,8 @@ void requestStates(xcb_connection_t* connection, xcb_window_t id) {
     request.window = id;
     request.type = x11::atom(connection, "_NET_WM_STATE");
     request.data.data32[0] = 1; // add
-    request.data.data32[1] = x11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    request.data.data32[2] = x11::atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    request.data.data32[1] = x11::atom(connection, kStates[0]);
+    request.data.data32[2] = x11::atom(connection, kStates[1]);
     request.data.data32[3] = 1; // from a normal application
     xcb_send_event(connection, 0, x11::rootWindow(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -62,7 +76,7 @@ void keepOutOfTaskbar([[maybe_unused]] QWidget& window) {
     // Before mapping, the states are the window's own property, which Qt completes (and does not
     // overwrite) when it maps the window.
     QList<xcb_atom_t> states = x11::atomList(connection, id, property);
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    for (const char* name : kStates) {
         const xcb_atom_t state = x11::atom(connection, name);
         if (!states.contains(state))
             states.append(state);
@@ -71,11 +85,17 @@ void keepOutOfTaskbar([[maybe_unused]] QWidget& window) {
                         static_cast<uint32_t>(states.size()), states.constData());
     xcb_flush(connection);
     // A window manager still handling the window's last hide may drop that property after it was
-    // set: once the window is mapped, ask for the states as well.
-    QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window), connection, id] {
-        if (window != nullptr && window->isVisible())
-            requestStates(connection, id);
-    });
+    // set, and ignores a request about a window it does not manage yet: once the window is shown,
+    // ask for the states, and again a little later while they are missing.
+    for (const int delayMs : kRequestDelaysMs) {
+        QTimer::singleShot(delayMs, &window,
+                           [window = QPointer<QWidget>(&window), connection, id, delayMs] {
+                               if (window == nullptr || !window->isVisible())
+                                   return;
+                               if (delayMs == 0 || !hasStates(connection, id))
+                                   requestStates(connection, id);
+                           });
+    }
 #elif defined(Q_OS_WIN)
     // Qt makes the transient parent the owner each time it shows the window.
     window.winId();
