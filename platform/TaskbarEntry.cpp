@@ -3,6 +3,8 @@
 
 #include "X11Atoms.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -13,10 +15,12 @@ namespace platform {
 #if QT_CONFIG(xcb)
 namespace {
 
-// When to ask the window manager for the states, in milliseconds after the window is shown.
-constexpr int kRequestDelaysMs[] = {0, 100, 500, 2000};
-
 constexpr const char* kStates[] = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+
+// How many times, each time the window is shown, the window manager is asked again for states it
+// dropped: enough for one that lets go of the window and frames it anew, and bounded for one that
+// never grants them.
+constexpr int kRequestsPerShow = 8;
 
 bool hasStates(xcb_connection_t* connection, xcb_window_t id) {
     const QList<xcb_atom_t> states =
@@ -43,6 +47,54 @@ void requestStates(xcb_connection_t* connection, xcb_window_t id) {
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
 }
+
+// A window manager still letting go of the window from its last hide deletes the states after
+// the window is shown again, and frames it anew without them. This watch sees every change of the
+// window's states and, while the window is shown, asks for the missing ones again.
+class DroppedStatesWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    static constexpr const char* kName = "velandor_taskbar_states";
+
+    DroppedStatesWatch(QWidget& window, xcb_connection_t* connection)
+        : QObject(&window), window_(window), connection_(connection),
+          stateProperty_(x11::atom(connection, "_NET_WM_STATE")) {
+        setObjectName(QLatin1String(kName));
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    static DroppedStatesWatch& of(QWidget& window, xcb_connection_t* connection) {
+        QObject* watch =
+            window.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        if (auto* existing = dynamic_cast<DroppedStatesWatch*>(watch))
+            return *existing;
+        return *new DroppedStatesWatch(window, connection);
+    }
+
+    // Called each time the window is about to be shown.
+    void rearm() { requestsLeft_ = kRequestsPerShow; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto id = static_cast<xcb_window_t>(window_.winId());
+        if (change->window != id || change->atom != stateProperty_ || requestsLeft_ == 0 ||
+            !window_.isVisible() || hasStates(connection_, id))
+            return false;
+        --requestsLeft_;
+        requestStates(connection_, id);
+        return false; // Qt reads the states too
+    }
+
+private:
+    QWidget& window_;
+    xcb_connection_t* connection_;
+    xcb_atom_t stateProperty_;
+    int requestsLeft_ = 0;
+};
 
 } // namespace
 #elif defined(Q_OS_WIN)
@@ -84,18 +136,13 @@ void keepOutOfTaskbar([[maybe_unused]] QWidget& window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.constData());
     xcb_flush(connection);
-    // A window manager still handling the window's last hide may drop that property after it was
-    // set, and ignores a request about a window it does not manage yet: once the window is shown,
-    // ask for the states, and again a little later while they are missing.
-    for (const int delayMs : kRequestDelaysMs) {
-        QTimer::singleShot(delayMs, &window,
-                           [window = QPointer<QWidget>(&window), connection, id, delayMs] {
-                               if (window == nullptr || !window->isVisible())
-                                   return;
-                               if (delayMs == 0 || !hasStates(connection, id))
-                                   requestStates(connection, id);
-                           });
-    }
+    DroppedStatesWatch::of(window, connection).rearm();
+    // Once shown, ask for them too: some window managers read no states of their own when they
+    // frame a window, and grant them only on request.
+    QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window), connection, id] {
+        if (window != nullptr && window->isVisible())
+            requestStates(connection, id);
+    });
 #elif defined(Q_OS_WIN)
     // Qt makes the transient parent the owner each time it shows the window.
     window.winId();

@@ -92,16 +92,67 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, listed);
         platform::TForm* form = windowNamed(window);
-        // Also once hidden and shown again: window managers drop the states of a hidden window.
-        for (int round = 0; round < 2; ++round) {
+        // Waits go through qWaitFor, which reads the states once per try: a QTRY macro reads them
+        // again once it has succeeded, while the window manager may be rewriting them.
+        const auto asListed = [&] {
+            const QStringList states = desktop::states(*form);
+            const bool skipsTaskbar = states.contains("_NET_WM_STATE_SKIP_TASKBAR");
+            const bool skipsPager = states.contains("_NET_WM_STATE_SKIP_PAGER");
+            return listed ? !skipsTaskbar && !skipsPager : skipsTaskbar && skipsPager;
+        };
+        const auto report = [&] {
+            return QStringLiteral("states: %1").arg(desktop::states(*form).join(u' '));
+        };
+
+        // Window managers drop the states of a hidden window: shown again once the window manager
+        // has let go of it, and shown again at once, while it may still be letting go.
+        for (const bool atOnce : {false, true}) {
+            const xcb_window_t before = desktop::frame(*form);
             form->Hide();
             QTRY_VERIFY(!form->isVisible());
+            if (!atOnce)
+                QVERIFY(QTest::qWaitFor([&] { return desktop::frame(*form) == XCB_WINDOW_NONE; }));
             form->Show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-
-            QTRY_COMPARE(desktop::states(*form).contains("_NET_WM_STATE_SKIP_TASKBAR"), !listed);
-            QTRY_COMPARE(desktop::states(*form).contains("_NET_WM_STATE_SKIP_PAGER"), !listed);
+            // Framed anew: the window manager is done with the last hide.
+            QVERIFY2(QTest::qWaitFor([&] {
+                         const xcb_window_t frame = desktop::frame(*form);
+                         return frame != XCB_WINDOW_NONE && frame != before && asListed();
+                     }),
+                     qPrintable(report()));
+            // Still there a moment later, whatever the window manager rewrote meanwhile.
+            QTest::qWait(atOnce ? 500 : 100);
+            QVERIFY2(QTest::qWaitFor(asListed), qPrintable(report()));
         }
+    }
+
+    // States the window manager drops while the window is shown, here because another program
+    // asks it to, are asked for again.
+    void droppedStatesAskedForAgain() {
+        platform::TForm* form = windowNamed(QStringLiteral("help"));
+        form->Hide();
+        QVERIFY(QTest::qWaitFor([&] { return desktop::frame(*form) == XCB_WINDOW_NONE; }));
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const auto outOfTaskbar = [&] {
+            const QStringList states = desktop::states(*form);
+            return states.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
+                   states.contains("_NET_WM_STATE_SKIP_PAGER");
+        };
+        QVERIFY(QTest::qWaitFor([&] { return desktop::frame(*form) != XCB_WINDOW_NONE; }));
+        QVERIFY(QTest::qWaitFor(outOfTaskbar));
+
+        using desktop::StateChange;
+        desktop::changeStates(*form, StateChange::Remove, "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER");
+        // A later request of the same kind: once it shows, the window manager has dropped them.
+        desktop::changeStates(*form, StateChange::Add, "_NET_WM_STATE_ABOVE");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return desktop::states(*form).contains("_NET_WM_STATE_ABOVE"); }));
+        QVERIFY2(QTest::qWaitFor(outOfTaskbar), qPrintable(desktop::states(*form).join(u' ')));
+        desktop::changeStates(*form, StateChange::Remove, "_NET_WM_STATE_ABOVE");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !desktop::states(*form).contains("_NET_WM_STATE_ABOVE"); }));
     }
 
     // Dragged by its title bar, hidden and shown again: back where the user left it.

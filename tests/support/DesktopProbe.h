@@ -5,6 +5,7 @@
 // server itself: the running window manager, a window's states, its frame, the stacking order.
 // Every reading is empty when the test does not run on X11.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <QGuiApplication>
 #include <QList>
@@ -68,6 +69,24 @@ inline QStringList states(QWidget& window) {
     return names;
 }
 
+// The window manager's frame around the window: its ancestor just below the root window, or none
+// (0) while the window manager has not framed it.
+inline xcb_window_t frame(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return XCB_WINDOW_NONE;
+    const auto client = xcb_window_t(window.winId());
+    xcb_window_t outer = client;
+    for (;;) {
+        auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, outer), nullptr));
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        if (tree->parent == tree->root)
+            return outer == client ? xcb_window_t(XCB_WINDOW_NONE) : outer;
+        outer = tree->parent;
+    }
+}
+
 // The outer rectangle of the window on the screen: the window manager's frame around it, or the
 // window itself when nothing frames it.
 inline QRect outerGeometry(QWidget& window) {
@@ -92,6 +111,26 @@ inline QRect outerGeometry(QWidget& window) {
 inline int stackingIndex(QWidget& window) {
     return int(property(root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW)
                    .indexOf(uint32_t(window.winId())));
+}
+
+enum class StateChange : uint32_t { Remove = 0, Add = 1 };
+
+// Asks the window manager to add or remove states of a window, as a pager may.
+inline void changeStates(QWidget& window, StateChange change, const char* first,
+                         const char* second = nullptr) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window.winId());
+    request.type = atom("_NET_WM_STATE");
+    request.data.data32[0] = uint32_t(change);
+    request.data.data32[1] = atom(first);
+    request.data.data32[2] = second != nullptr ? atom(second) : xcb_atom_t(XCB_ATOM_NONE);
+    request.data.data32[3] = 2; // from a pager
+    xcb_send_event(connection(), 0, root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection());
 }
 
 } // namespace desktop
