@@ -193,12 +193,23 @@ private slots:
         QTRY_COMPARE(form->frameGeometry(), moved);
 
         for (int round = 0; round < 2; ++round) {
+            const xcb_window_t frameBefore = desktop::frame(*form);
             form->Hide();
             QTRY_VERIFY(!form->isVisible());
             QTest::qWait(100);
             form->Show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
-            QTRY_COMPARE(desktop::outerGeometry(*form), moved);
+            // Read in the new frame, not in the one the window manager may not have let go of yet.
+            QVERIFY2(QTest::qWaitFor([&] {
+                         const xcb_window_t frame = desktop::frame(*form);
+                         return frame != XCB_WINDOW_NONE && frame != frameBefore &&
+                                desktop::outerGeometry(*form) == moved;
+                     }),
+                     qPrintable(QStringLiteral("frame at (%1, %2), moved to (%3, %4)")
+                                    .arg(desktop::outerGeometry(*form).x())
+                                    .arg(desktop::outerGeometry(*form).y())
+                                    .arg(moved.x())
+                                    .arg(moved.y())));
             QTest::qWait(100);
             QCOMPARE(desktop::outerGeometry(*form), moved);
         }
