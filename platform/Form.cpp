@@ -8,7 +8,9 @@
 #include "TaskbarEntry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace platform {
@@ -74,6 +76,22 @@ bool TForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// The text fields' keys come here first. An accelerator has already taken its Alt+letter by then;
+// Qt would type any other one into the field. AltGr, which Windows reports as Control+Alt, still
+// types.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) != nullptr) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers chord =
+            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if (chord == Qt::AltModifier && !key->text().isEmpty() && key->text().front().isPrint()) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TForm::focusNextPrevChild(bool next) {
     QWidget* target = nextTabStop(*this, focusWidget(), next);
     if (target == nullptr)
@@ -135,6 +153,8 @@ void TForm::showEvent(QShowEvent* event) {
                 button->setAutoDefault(false);
                 button->setDefault(false);
             }
+            for (QLineEdit* field : findChildren<QLineEdit*>())
+                field->installEventFilter(this);
             new RadioArrowKeys(*this);
             if (borderStyle_ == BorderStyle::Dialog)
                 dropCaptionIcon(*this);

@@ -25,7 +25,8 @@ enum class BorderStyle {
 //  - Tab into a panel of radio buttons focuses its checked one, the arrow keys move focus and
 //    check together within the panel (see RadioPanels.h);
 //  - a caption's accelerator letter works with Alt anywhere in the window, and without Alt while
-//    the focus is on a button or a radio button.
+//    the focus is on a button or a radio button; Alt with any other letter only beeps, and types
+//    nothing into a text field.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -350,6 +350,38 @@ private slots:
             QVERIFY(FormPrincipal->isVisible());
     }
 
+    // Alt with a letter that no caption holds only beeps, in a text field too: nothing is typed.
+    void altWithAnotherLetterTypesNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+F in the directory field")
+            << "EditOptions1" << int(Qt::Key_F) << alt << "";
+        QTest::newRow("Alt+Shift+X in the file-name field")
+            << "EditOptions2" << int(Qt::Key_X) << int(alt | Qt::ShiftModifier) << "";
+        // AltGr is Control+Alt on Windows; what it types stays typed.
+        QTest::newRow("Control+Alt+E in the directory field")
+            << "EditOptions1" << int(Qt::Key_E) << int(alt | Qt::ControlModifier) << "e";
+    }
+    void altWithAnotherLetterTypesNothing() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        auto* edit = control<QLineEdit>(field);
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        edit->end(false);
+        const QString before = edit->text();
+        const ClickSpies spies = spyOnClicks();
+
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(edit->text(), before + typed);
+        QCOMPARE(spies.clicked(), QStringList{});
+    }
+
     void tabVisitsFieldsButtonsThenPanels() {
         control("EditOptions1")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), control("EditOptions1"));
