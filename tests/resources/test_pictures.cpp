@@ -2,7 +2,9 @@
 // The pictures in resources/ are committed, so that every build shows the same ones; this checks
 // that they are what the drawing program makes of the project's version now (after a version
 // change the banner must be drawn again: `velandor_banner_tool resources` from the source root),
-// and that the icon comes in every size, the small ones with their 256 colours.
+// and that the icon comes in every size, the small ones with their 256 colours. The bitmaps must be
+// the same bytes: the program draws its lettering from the faces' outlines, so that every Qt
+// version draws the same pixels. The SVG must hold the same drawing, however Qt lays out its XML.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -21,6 +24,29 @@ constexpr int kLargestPaletteIcon = 48;
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An XML document as its elements, attributes and texts, without the layout between them: Qt's
+// SVG writer spaces its attributes differently from one version to the next.
+QStringList xmlContent(const QByteArray& document) {
+    QStringList content;
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            content.append('<' + reader.name().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                content.append(attribute.qualifiedName().toString() + '=' +
+                               attribute.value().toString());
+        } else if (reader.isEndElement()) {
+            content.append('/' + reader.name().toString());
+        } else if (reader.isCharacters() && !reader.isWhitespace()) {
+            content.append(reader.text().toString().simplified());
+        }
+    }
+    if (reader.hasError())
+        content.append("error: " + reader.errorString());
+    return content;
 }
 
 quint16 u16(const QByteArray& data, qsizetype at) {
@@ -71,7 +97,10 @@ void TestPictures::committedPictureIsDrawnForThisVersion() {
     QFETCH(QString, name);
     const QByteArray drawn = contentsOf(drawn_.filePath(name));
     QVERIFY2(!drawn.isEmpty(), qPrintable("the drawing program did not write " + name));
-    QVERIFY2(contentsOf(SourceDir + "/resources/" + name) == drawn,
+    const QByteArray committed = contentsOf(SourceDir + "/resources/" + name);
+    const bool same = name.endsWith(".svg") ? xmlContent(committed) == xmlContent(drawn)
+                                            : committed == drawn;
+    QVERIFY2(same,
              qPrintable("resources/" + name +
                         " is not what the drawing program makes for version " +
                         VELANDOR_PRODUCT_VERSION +

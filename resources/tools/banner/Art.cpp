@@ -4,6 +4,7 @@
 #include "VersionTexts.h"
 
 #include <QFont>
+#include <QRawFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,22 +12,29 @@
 
 namespace {
 
-// Faces loaded from fonts-dejavu-core by main.cpp, so that the pictures do not depend on what
-// fontconfig would pick.
-QFont face(const char* family, int pixelSize, bool bold) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
+// The lettering is filled from the faces' outlines, placed by their design advances, without
+// hinting: the banner then depends on the font files alone, not on how a Qt or FreeType version
+// hints and positions glyphs, and every build machine draws the same bytes.
+QPainterPath lettering(const char* fontFile, qreal pixelSize, const QString& text,
+                       const QRectF& box) {
+    const QRawFont font(QString::fromLatin1(fontFile), pixelSize, QFont::PreferNoHinting);
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    // Left-aligned, centred vertically on the face's ascent and descent.
+    QPointF pen(box.left(), box.top() + (box.height() + font.ascent() - font.descent()) / 2);
+    QPainterPath path;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        path.addPath(font.pathForGlyph(glyphs[i]).translated(pen));
+        pen += advances[i];
+    }
+    return path;
 }
 
-void drawTextWithShadow(QPainter& painter, const QRectF& box, int flags, const QString& text,
-                        const QColor& colour) {
-    painter.setPen(QColor(0, 0, 0, 150));
-    painter.drawText(box.translated(2, 2), flags, text);
-    painter.setPen(colour);
-    painter.drawText(box, flags, text);
+void drawLetteringWithShadow(QPainter& painter, const QPainterPath& text, const QColor& colour) {
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(text.translated(2, 2), QColor(0, 0, 0, 150));
+    painter.fillPath(text, colour);
 }
 
 } // namespace
@@ -57,13 +65,12 @@ QImage drawBanner() {
     const QImage icon = drawIcon(56);
     painter.drawImage(QPoint(12, 10), icon);
 
-    painter.setFont(face("DejaVu Serif", 38, true));
-    drawTextWithShadow(painter, QRectF(80, 2, 330, 50), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("Velandor"), Qt::white);
-
-    painter.setFont(face("DejaVu Sans", 12, true));
-    drawTextWithShadow(painter, QRectF(82, 50, 325, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                       version::aboutLine(), QColor(0xff, 0xd9, 0x66));
+    drawLetteringWithShadow(
+        painter, lettering(kTitleFaceFile, 38, QStringLiteral("Velandor"), QRectF(80, 2, 330, 50)),
+        Qt::white);
+    drawLetteringWithShadow(
+        painter, lettering(kLineFaceFile, 12, version::aboutLine(), QRectF(82, 50, 325, 20)),
+        QColor(0xff, 0xd9, 0x66));
     painter.end();
     return banner;
 }

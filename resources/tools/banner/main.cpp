@@ -18,18 +18,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRawFont>
 #include <QSvgGenerator>
 
 namespace {
-
-const char* const kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-};
 
 // From CMakeLists.txt, which also builds them into the program and installs them.
 constexpr int kIconSizes[] = {VELANDOR_ICON_SIZES};
@@ -71,8 +66,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    for (const char* file : kFontFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+    for (const char* file : {kTitleFaceFile, kLineFaceFile}) {
+        if (!QRawFont(QString::fromLatin1(file), 12).isValid()) {
             std::fprintf(stderr, "cannot load %s (package fonts-dejavu-core)\n", file);
             return 1;
         }
