@@ -83,7 +83,22 @@ if(UNIX AND NOT APPLE)
     install(FILES ${docs}/copyright ${docs}/changelog.Debian.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velandor)
     install(FILES ${docs}/velandor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
+    # The overrides of lintian's tags, those for AppStream only where this release's lintian
+    # knows the tag (it reports an override of a tag it does not know as an error).
+    file(READ ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides overrides)
+    find_program(VELANDOR_LINTIAN_EXPLAIN_TAGS lintian-explain-tags)
+    if(VELANDOR_LINTIAN_EXPLAIN_TAGS)
+        execute_process(COMMAND ${VELANDOR_LINTIAN_EXPLAIN_TAGS}
+                                appstream-metadata-validation-failed
+                        RESULT_VARIABLE unknown_tag OUTPUT_QUIET ERROR_QUIET)
+        if(unknown_tag EQUAL 0)
+            file(READ ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides-appstream more)
+            string(REGEX REPLACE "^# SPDX[^\n]*\n" "" more "${more}")
+            string(APPEND overrides "${more}")
+        endif()
+    endif()
+    file(CONFIGURE OUTPUT ${docs}/lintian-overrides CONTENT "${overrides}" @ONLY)
+    install(FILES ${docs}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velandor)
 endif()
 

@@ -37,6 +37,14 @@ Run run(const QString& program, const QStringList& arguments) {
     return result;
 }
 
+// The name of the installed package that holds a file ("" when none does).
+QString packageOwning(const QString& path) {
+    const Run owner =
+        run(QStringLiteral("dpkg-query"), {"-S", QFileInfo(path).canonicalFilePath()});
+    // "libqt6core6t64:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6.8.2"
+    return owner.exitCode == 0 ? owner.output.section(':', 0, 0).trimmed() : QString();
+}
+
 // The value of `key` in the main group of a desktop entry.
 QString desktopValue(const QString& path, const QString& key) {
     QFile file(path);
@@ -153,42 +161,70 @@ void TestPackaging::iconFitsItsHicolorSize() {
     QCOMPARE(icon.size(), QSize(size, size));
 }
 
+// AppStream 1.0 warns about a metainfo without a homepage. Velandor has none, and an invented one
+// would send users nowhere: that warning, and only that one, is accepted (the package's lintian
+// overrides carry the same reason).
+const QStringList kToleratedAppStreamTags = {QStringLiteral("url-homepage-missing")};
+
 void TestPackaging::validates_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("tolerated");
     QTest::newRow("menu entry") << "desktop-file-validate"
-                                << QStringList{root_ + "/usr/share/applications/velandor.desktop"};
+                                << QStringList{root_ + "/usr/share/applications/velandor.desktop"}
+                                << QStringList();
     QTest::newRow("metainfo") << "appstreamcli"
                               << QStringList{"validate", "--no-net", "--pedantic",
                                              root_ + "/usr/share/metainfo/" + AppId +
-                                                 ".metainfo.xml"};
+                                                 ".metainfo.xml"}
+                              << kToleratedAppStreamTags;
     // The metainfo together with the menu entry and icon it points at, as software centres
     // read them.
-    QTest::newRow("installed tree")
-        << "appstreamcli" << QStringList{"validate-tree", "--no-net", root_};
+    QTest::newRow("installed tree") << "appstreamcli"
+                                    << QStringList{"validate-tree", "--no-net", root_}
+                                    << kToleratedAppStreamTags;
 }
 
+// desktop-file-validate reports errors and warnings with a zero exit code, "path: error: ...";
+// appstreamcli as "E: id:line: tag", "W: ...", and fails on a warning. Notes and infos pass.
 void TestPackaging::validates() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    QFETCH(QStringList, tolerated);
     const Run check = run(program, arguments);
-    QVERIFY2(check.exitCode == 0, qPrintable(check.output));
-    // desktop-file-validate reports errors and warnings with a zero exit code.
-    QVERIFY2(!check.output.contains("error:") && !check.output.contains("warning:"),
-             qPrintable(check.output));
+    QStringList complaints;
+    int toleratedCount = 0;
+    for (const QString& line : check.output.split('\n')) {
+        const QString text = line.trimmed();
+        if (text.contains("error:") || text.contains("warning:")) {
+            complaints.append(text);
+        } else if (text.startsWith("E: ") || text.startsWith("W: ")) {
+            if (tolerated.contains(text.section(' ', -1)))
+                ++toleratedCount;
+            else
+                complaints.append(text);
+        }
+    }
+    QVERIFY2(complaints.isEmpty(), qPrintable(check.output));
+    // A failure without any complaint shown (the program could not run, say) is a failure too.
+    QVERIFY2(check.exitCode == 0 || toleratedCount > 0, qPrintable(check.output));
 }
 
+// The Qt libraries are named by their files: each release (and Ubuntu) names the packages that
+// hold them its own way (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13 and Ubuntu 24.04).
 void TestPackaging::dependsOn_data() {
     QTest::addColumn<QString>("dependency");
-    QTest::newRow("Qt core library") << "libqt6core6";
-    QTest::newRow("Qt GUI library, with the X11 platform") << "libqt6gui6";
-    QTest::newRow("Qt widgets library") << "libqt6widgets6";
+    QTest::newRow("Qt core library") << packageOwning(QStringLiteral(QT_CORE_LIBRARY));
+    QTest::newRow("Qt GUI library, with the X11 platform")
+        << packageOwning(QStringLiteral(QT_GUI_LIBRARY));
+    QTest::newRow("Qt widgets library") << packageOwning(QStringLiteral(QT_WIDGETS_LIBRARY));
     QTest::newRow("the MS Sans Serif face") << "fonts-wine";
     QTest::newRow("Qt's own French texts") << "qt6-translations-l10n";
 }
 
 void TestPackaging::dependsOn() {
     QFETCH(QString, dependency);
+    QVERIFY(!dependency.isEmpty());
     const Run fields = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"});
     QCOMPARE(fields.exitCode, 0);
     QStringList names;
@@ -196,7 +232,7 @@ void TestPackaging::dependsOn() {
         for (const QString& alternative : clause.split('|'))
             names.append(alternative.trimmed().section(' ', 0, 0).section(':', 0, 0));
     }
-    QVERIFY2(names.contains(dependency), qPrintable(fields.output));
+    QVERIFY2(names.contains(dependency), qPrintable(dependency + " not in: " + fields.output));
 }
 
 void TestPackaging::versionRecord() {
