@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Writer for a Windows profile (INI) file. It keeps only the file name; every WriteString goes
 // to the disk before it returns, so there is nothing to flush or close.
@@ -11,13 +12,11 @@
 // the profile API would, keeping every byte that the write does not have to change.
 class TIniFile {
 public:
-    explicit TIniFile(std::string fileName);
+    explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
     // Sets `key` to `value` in `section` (all UTF-8), creating the file, the section or the key
     // as needed. Throws Exception("Impossible d'écrire dans " + file name) when it cannot.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
-
-    const std::string& FileName() const { return fileName_; }
 
 private:
     std::string fileName_;

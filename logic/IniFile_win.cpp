@@ -1,25 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The writer on Windows: the system's profile API does the work.
+#include "Exception.h"
 #include "IniFile.h"
 
-#include "Exception.h"
-
-#include <utility>
-
-#ifdef _WIN32
 #include <vector>
 #include <windows.h>
-#else
-#include "AtomicFile.h"
-#include "ProfileText.h"
-#include "WindowsPath.h"
-
-#include <stdexcept>
-#include <system_error>
-#endif
-
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
-
-#ifdef _WIN32
 
 namespace {
 
@@ -46,20 +31,3 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
         throw Exception("Impossible d'écrire dans " + fileName_);
     }
 }
-
-#else
-
-void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
-    try {
-        atomicfile::rewrite(winpath::toLocalPath(fileName_), [&](std::string_view old) {
-            return profile::setProfileString(old, section, key, value);
-        });
-    } catch (const std::system_error&) {
-        throw Exception("Impossible d'écrire dans " + fileName_);
-    } catch (const std::invalid_argument&) { // a name Windows refuses, or a line break
-        throw Exception("Impossible d'écrire dans " + fileName_);
-    }
-}
-
-#endif

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The writer without the Windows profile API: the Windows path is resolved through the Wine
+// prefix, and the file rewritten the way the profile API would, atomically and under a lock.
+#include "AtomicFile.h"
+#include "Exception.h"
+#include "IniFile.h"
+#include "ProfileText.h"
+#include "WindowsPath.h"
+
+#include <stdexcept>
+#include <system_error>
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    try {
+        atomicfile::rewrite(winpath::toLocalPath(fileName_), [&](std::string_view old) {
+            return profile::setProfileString(old, section, key, value);
+        });
+    } catch (const std::system_error&) {
+        throw Exception("Impossible d'écrire dans " + fileName_);
+    } catch (const std::invalid_argument&) { // a name Windows refuses, or a line break
+        throw Exception("Impossible d'écrire dans " + fileName_);
+    }
+}
