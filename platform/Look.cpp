@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Look.h"
 
+#include "Look_p.h"
+
 #include <optional>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -26,8 +23,8 @@ namespace {
 
 // The design's face, "MS Sans Serif": bitmap strikes only. Wine's Tahoma, from the same package,
 // has outlines and close metrics.
-const QString kDesignFaceFile = QStringLiteral("wine/fonts/ms_sans_serif.ttf");
-const QString kOutlineFaceFile = QStringLiteral("wine/fonts/tahoma.ttf");
+const QString kDesignFaceFile = QStringLiteral("ms_sans_serif.ttf");
+const QString kOutlineFaceFile = QStringLiteral("tahoma.ttf");
 
 // Height -11 of the designs: 8 points at 96 pixels per inch, a text height of 13 pixels.
 constexpr int kDesignPixelSize = 11;
@@ -38,29 +35,6 @@ const char* const kSizingSample =
     "Choisissez le gestionnaire graphique à utiliser avec vos applications Quorbel : "
     "Répertoire où créer le fichier, Nom du fichier à créer. Quorbel Version 16 bits, "
     "Windows Standard, Microsoft WinG, 32 768, 16 Millions, Défaut, Configurer, A propos.";
-
-#ifdef Q_OS_WIN
-
-// Windows has neither face as an outline font Qt can use ("MS Sans Serif" is a raster font there,
-// which Qt does not list): the program carries both in its own folder.
-QStringList faceCandidates(const QString& faceFile) {
-    return {QDir(QCoreApplication::applicationDirPath())
-                .filePath(QStringLiteral("fonts/") + QFileInfo(faceFile).fileName())};
-}
-
-#else
-
-// Where fonts-wine puts a face: the usual place, the data directories, and beside an
-// installation of the program in another prefix.
-QStringList faceCandidates(const QString& faceFile) {
-    QStringList candidates{QStringLiteral("/usr/share/") + faceFile};
-    candidates += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, faceFile);
-    candidates += QDir(QCoreApplication::applicationDirPath())
-                      .filePath(QStringLiteral("../share/") + faceFile);
-    return candidates;
-}
-
-#endif
 
 // The family name of the loaded face, or an empty string when it is not installed.
 QString loadFaceOnce(const QString& faceFile) {
@@ -107,7 +81,7 @@ QPalette buttonFacePalette() {
 void loadQtFrenchTexts(QApplication& application) {
     auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QStringLiteral("_"), qtTranslationsDirectory()))
         QApplication::installTranslator(translator);
     else
         delete translator;

@@ -9,7 +9,8 @@ namespace platform {
 // The screen a new window belongs on: the one of the active window, else the primary one.
 QScreen* screenForNewWindow();
 
-// Centres the whole window, frame included, on its screen; call before it is shown.
+// Centres the whole window, frame included, on its screen; call before it is shown. Where the
+// window manager tells the frame only later, the window is centred again then.
 void centreOnScreen(QWidget& window);
 
 } // namespace platform

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11Atoms.h"
 
-#if QT_CONFIG(xcb)
+#include "Handler.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <QGuiApplication>
+#include <QWidget>
+#include <utility>
 
 namespace platform::x11 {
 
@@ -58,5 +62,43 @@ bool windowManagerSupports(xcb_connection_t* connection, const char* hint) {
         .contains(atom(connection, hint));
 }
 
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                         const std::array<uint32_t, 5>& data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+PropertyWatch::PropertyWatch(QWidget& window, const char* property, std::function<bool()> changed)
+    : QObject(&window), window_(window), property_(atom(connection(), property)),
+      changed_(std::move(changed)) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool PropertyWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (changed_ == nullptr || change->atom != property_ ||
+        change->window != static_cast<xcb_window_t>(window_.internalWinId()))
+        return false;
+    bool keepWatching = false; // a failure ends the watch
+    runHandler([&] { keepWatching = changed_(); });
+    if (!keepWatching) {
+        changed_ = nullptr;
+        deleteLater();
+    }
+    return false; // Qt reads the property too
+}
+
 } // namespace platform::x11
-#endif

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScreenResolution_p.h"
+
+#include <cmath>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+// Qt keeps the logical resolution at 96 and scales by the device pixel ratio; the desktop's own
+// setting is their product (120 = 96 x 1.25 with "large fonts").
+int desktopLogicalDpiX() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return 0;
+    return static_cast<int>(
+        std::lround(screen->logicalDotsPerInchX() * screen->devicePixelRatio()));
+}
+
+} // namespace platform
