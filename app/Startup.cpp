@@ -4,10 +4,15 @@
 #include "About.h"
 #include "Aide.h"
 #include "Application.h"
+#include "DisplayPlatform.h"
+#include "Handler.h"
 #include "Hints.h"
 #include "Look.h"
 #include "Main.h"
 #include "VersionTexts.h"
+
+#include <cstdio>
+#include <exception>
 
 void startUp(platform::TApplication& application) {
     platform::applyLook(application);
@@ -16,4 +21,24 @@ void startUp(platform::TApplication& application) {
     application.CreateForm(FormPrincipal);
     application.CreateForm(FormAide);
     application.CreateForm(FormAbout);
+}
+
+int runProgram(int& argc, char** argv,
+               const std::function<void(platform::TApplication&)>& startUp) {
+    try {
+        platform::choosePlatform();
+        platform::TApplication application(argc, argv);
+        try {
+            startUp(application);
+        } catch (...) {
+            platform::handleFailure();
+            return 1;
+        }
+        return application.Run();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "velandor: %s\n", failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "velandor: start-up failed\n");
+    }
+    return 1;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 namespace platform {
 class TApplication;
 }
@@ -9,3 +11,10 @@ class TApplication;
 // loop: the look, the hints, the title, then the main, help and About windows in that order.
 // The main window's creation runs the large-fonts check, which may post the end request.
 void startUp(platform::TApplication& application);
+
+// The program from start to end: the platform, the application object, `startUp`, then the
+// message loop until the end request; returns the exit status. Without its windows the program
+// cannot go on: a failure during start-up is shown in the default stop box (on standard error
+// when it comes before the application object), and the program ends with status 1.
+int runProgram(int& argc, char** argv,
+               const std::function<void(platform::TApplication&)>& startUp = ::startUp);

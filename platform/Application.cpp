@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "Handler.h"
 #include "MessageDialog.h"
 
 #include <QDir>
@@ -68,9 +69,11 @@ void TApplication::adopt(QWidget* form) {
         secondary->setListedInTaskbar(false);
     form->setWindowIconText(title_);
     connect(form, &QObject::destroyed, this, [this, form] {
-        forms_.removeAll(form);
-        if (mainForm_ == form)
-            mainForm_ = nullptr;
+        runHandler([&] {
+            forms_.removeAll(form);
+            if (mainForm_ == form)
+                mainForm_ = nullptr;
+        });
     });
 }
 

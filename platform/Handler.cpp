@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "MessageDialog.h"
 
+#include <cstdio>
 #include <exception>
 #include <QCoreApplication>
 
@@ -24,12 +25,19 @@ QString failureMessage() {
 } // namespace
 
 void handleFailure() noexcept {
-    const QString message = failureMessage();
-    if (Application != nullptr)
-        Application->ShowException(message);
-    else
-        MessageBoxWithCaption(QCoreApplication::applicationName(), message, MessageKind::Error,
-                              MessageButtons::Ok);
+    QString message;
+    try {
+        message = failureMessage();
+        if (Application != nullptr)
+            Application->ShowException(message);
+        else
+            MessageBoxWithCaption(QCoreApplication::applicationName(), message, MessageKind::Error,
+                                  MessageButtons::Ok);
+    } catch (...) {
+        // The box itself failed (no memory left, say): the message goes to standard error, and
+        // the program goes on.
+        std::fprintf(stderr, "%s\n", message.isEmpty() ? "failure" : qUtf8Printable(message));
+    }
 }
 
 } // namespace platform

@@ -3,18 +3,34 @@
 
 #include "MessageBoxWindow.h"
 
+#include <memory>
+#include <stdexcept>
+
 namespace platform {
 
 namespace {
 
+struct Queued {
+    int answer = IdCancel;
+    QString failure; // when not empty, the box fails with this message
+};
+
 struct SeamState {
-    QList<int> queuedAnswers;
+    QList<Queued> queued;
     QList<ShownMessage> shown;
 };
 
-SeamState& seam() {
-    static SeamState state;
+// Made by the first call of a test; the program never makes it, and records nothing.
+std::unique_ptr<SeamState>& installedSeam() {
+    static std::unique_ptr<SeamState> state;
     return state;
+}
+
+SeamState& seam() {
+    std::unique_ptr<SeamState>& state = installedSeam();
+    if (!state)
+        state = std::make_unique<SeamState>();
+    return *state;
 }
 
 QString captionOf(MessageKind kind) {
@@ -37,19 +53,28 @@ int MessageDlg(const QString& text, MessageKind kind, MessageButtons buttons, in
 
 int MessageBoxWithCaption(const QString& caption, const QString& text, MessageKind kind,
                           MessageButtons buttons) {
+    SeamState* test = installedSeam().get();
     int answer = IdCancel;
-    if (!seam().queuedAnswers.isEmpty()) {
-        answer = seam().queuedAnswers.takeFirst();
+    if (test != nullptr && !test->queued.isEmpty()) {
+        const Queued next = test->queued.takeFirst();
+        if (!next.failure.isEmpty())
+            throw std::runtime_error(next.failure.toStdString());
+        answer = next.answer;
     } else {
         MessageBoxWindow box(caption, text, kind, buttons);
         answer = box.ask();
     }
-    seam().shown.append({caption, text, kind, buttons, answer});
+    if (test != nullptr)
+        test->shown.append({caption, text, kind, buttons, answer});
     return answer;
 }
 
 void MessageDialogSeam::setNextAnswer(int answer) {
-    seam().queuedAnswers.append(answer);
+    seam().queued.append(Queued{answer, {}});
+}
+
+void MessageDialogSeam::setNextFailure(const QString& message) {
+    seam().queued.append(Queued{IdCancel, message});
 }
 
 QList<ShownMessage> MessageDialogSeam::shown() {
@@ -57,7 +82,7 @@ QList<ShownMessage> MessageDialogSeam::shown() {
 }
 
 void MessageDialogSeam::clear() {
-    seam().queuedAnswers.clear();
+    seam().queued.clear();
     seam().shown.clear();
 }
 

@@ -32,7 +32,8 @@ int MessageDlg(const QString& text, MessageKind kind, MessageButtons buttons, in
 int MessageBoxWithCaption(const QString& caption, const QString& text, MessageKind kind,
                           MessageButtons buttons);
 
-// Lets a test answer boxes without showing them, and read what would have been shown.
+// Lets a test answer boxes without showing them, and read what would have been shown. Nothing is
+// queued or recorded until a test first calls one of these: the program itself never does.
 struct ShownMessage {
     QString caption;
     QString text;
@@ -46,6 +47,9 @@ public:
     // Queues the answer of the next box. While answers are queued, each box takes the first
     // of them at once instead of opening; with none queued, boxes open for real.
     static void setNextAnswer(int answer);
+    // Queues a failure instead: the next box throws std::runtime_error(message), the way a box
+    // that cannot be shown would fail.
+    static void setNextFailure(const QString& message);
     // Every box shown or answered since the last clear(), in order.
     static QList<ShownMessage> shown();
     static void clear(); // forgets shown boxes and queued answers

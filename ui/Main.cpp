@@ -87,7 +87,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     platform::connectHandler(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
     Timer1->start();
 
-    FormCreate();
+    // The creation event, like every handler: a failure there is shown, and the window is made.
+    platform::runHandler([this] { FormCreate(); });
 }
 
 TFormPrincipal::~TFormPrincipal() = default;

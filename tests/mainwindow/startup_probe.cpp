@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up on a screen of the given resolution, answering the first message
-// box with the given answer, and reports on standard output what happened:
-//   box <kind> <buttons> <text>   for each box shown during start-up
+// box with the given answer ("fail": the box fails instead, and the next is answered OK), and
+// reports on standard output what happened:
+//   box <kind> <buttons> <caption>: <text>   for each box shown during start-up
 //   windows <n>                   how many of the three windows exist after start-up
 //   closing                       the main window ran its timer for a while and is closed here
 //   ended                         the message loop returned
@@ -34,17 +35,24 @@ int main(int argc, char** argv) {
     }
     const bool ownScreen = std::strcmp(argv[1], "screen") == 0;
     const int dpi = std::atoi(argv[1]);
+    const bool boxFails = std::strcmp(argv[2], "fail") == 0;
     const int answer = std::atoi(argv[2]);
 
     platform::choosePlatform();
     platform::TApplication application(argc, argv);
     if (!ownScreen)
         platform::overrideScreenLogicalDpiX(dpi);
-    platform::MessageDialogSeam::setNextAnswer(answer);
+    if (boxFails) {
+        platform::MessageDialogSeam::setNextFailure(QStringLiteral("L'écran ne répond pas."));
+        platform::MessageDialogSeam::setNextAnswer(platform::IdOk);
+    } else {
+        platform::MessageDialogSeam::setNextAnswer(answer);
+    }
     startUp(application);
 
     for (const auto& box : platform::MessageDialogSeam::shown())
-        std::printf("box %d %d %s\n", int(box.kind), int(box.buttons), qUtf8Printable(box.text));
+        std::printf("box %d %d %s: %s\n", int(box.kind), int(box.buttons),
+                    qUtf8Printable(box.caption), qUtf8Printable(box.text));
     std::printf("windows %d\n", int(FormPrincipal != nullptr) + int(FormAide != nullptr) +
                                     int(FormAbout != nullptr));
 

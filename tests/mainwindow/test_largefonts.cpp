@@ -11,17 +11,22 @@
 
 namespace {
 
-const QString kWarning = QStringLiteral(
-    "box 1 1 Vous utilisez actuellement le mode Grandes Polices de Windows. Le logiciel "
-    "est optimisé pour fonctionner en Petites Polices et apparaîtra fortement "
-    "disproportionné si vous le lancez avec le mode Grandes Polices. Voulez-vous "
-    "continuer malgré tout ?");
+const QString kWarning =
+    QStringLiteral("box 1 1 Avertissement: Vous utilisez actuellement le mode Grandes Polices de "
+                   "Windows. Le logiciel "
+                   "est optimisé pour fonctionner en Petites Polices et apparaîtra fortement "
+                   "disproportionné si vous le lancez avec le mode Grandes Polices. Voulez-vous "
+                   "continuer malgré tout ?");
+
+// A failure of the warning itself, shown by the default handling with the program's title.
+const QString kFailureShown = QStringLiteral("box 2 0 Velandor - Version " VELANDOR_PRODUCT_VERSION
+                                             ": L'écran ne répond pas.");
 
 // Runs the program's start-up in a process of its own; what it reports, one line each.
-QStringList probeStartUp(const QString& dpi, int answer) {
+QStringList probeStartUp(const QString& dpi, const QString& answer) {
     QProcess probe;
     probe.start(QDir(QCoreApplication::applicationDirPath()).filePath(STARTUP_PROBE),
-                {dpi, QString::number(answer)});
+                {dpi, answer});
     if (!probe.waitForFinished(60000))
         return {QStringLiteral("the start-up did not end")};
     // A Windows console program ends its lines with CR LF.
@@ -57,26 +62,29 @@ class TestLargeFonts : public QObject {
 private slots:
     void check_data() {
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("runs");
         // The answer is queued in every case: where no box may appear it must stay unused.
-        QTest::newRow("96: no warning") << 96 << 7 << false << true;
-        QTest::newRow("144: no warning") << 144 << 7 << false << true;
-        QTest::newRow("unreadable: no warning") << 0 << 7 << false << true;
-        QTest::newRow("120, Oui: goes on") << 120 << 6 << true << true;
-        QTest::newRow("120, Non or Escape: ends") << 120 << 7 << true << false;
-        QTest::newRow("120, close box: goes on") << 120 << 2 << true << true;
+        QTest::newRow("96: no warning") << 96 << "7" << QString() << true;
+        QTest::newRow("144: no warning") << 144 << "7" << QString() << true;
+        QTest::newRow("unreadable: no warning") << 0 << "7" << QString() << true;
+        QTest::newRow("120, Oui: goes on") << 120 << "6" << kWarning << true;
+        QTest::newRow("120, Non or Escape: ends") << 120 << "7" << kWarning << false;
+        QTest::newRow("120, close box: goes on") << 120 << "2" << kWarning << true;
+        // A failure in the window's creation event is shown, and the program goes on.
+        QTest::newRow("120, the warning fails: shown, goes on")
+            << 120 << "fail" << kFailureShown << true;
     }
     void check() {
         QFETCH(int, dpi);
-        QFETCH(int, answer);
-        QFETCH(bool, warned);
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
         QFETCH(bool, runs);
 
         QStringList expected;
-        if (warned)
-            expected << kWarning;
+        if (!shown.isEmpty())
+            expected << shown;
         // The rest of start-up runs whatever the answer: the end request is only posted.
         expected << QStringLiteral("windows 3");
         if (runs)
@@ -98,7 +106,7 @@ private slots:
         QFETCH(bool, warned);
         const DWORD before = desktopResolution();
         QVERIFY(setDesktopResolution(DWORD(dpi)));
-        const QStringList lines = probeStartUp(QStringLiteral("screen"), 6);
+        const QStringList lines = probeStartUp(QStringLiteral("screen"), QStringLiteral("6"));
         QVERIFY(before == 0 ? RegDeleteKeyValueW(HKEY_CURRENT_CONFIG, L"Software\\Fonts",
                                                  L"LogPixels") == ERROR_SUCCESS
                             : setDesktopResolution(before));
