@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
+#include <cstdint>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -80,24 +82,55 @@ Location locate(std::string path) {
     return location;
 }
 
-void writeAll(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
+// Writes the pieces one after the other from `offset`, each straight from where it lies.
+void writeAll(int fd, std::initializer_list<std::string_view> pieces, off_t offset) {
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                fail("write");
             }
-            fail("write");
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            offset += written;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
     }
 }
+
+// The file's bytes are read into memory that each thread keeps from one write to the next: a
+// fresh megabyte for every write would cost as many page faults.
+class ReadBuffer {
+public:
+    char* reserve(std::size_t size) {
+        if (size > capacity_) {
+            data_ = std::make_unique_for_overwrite<char[]>(size);
+            capacity_ = size;
+        }
+        return data_.get();
+    }
+    // Grows to `size`, keeping the first `kept` bytes.
+    char* grow(std::size_t size, std::size_t kept) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(size);
+        std::copy_n(data_.get(), kept, bigger.get());
+        data_ = std::move(bigger);
+        capacity_ = size;
+        return data_.get();
+    }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+thread_local ReadBuffer readBuffer;
 
 struct Existing {
     bool exists = false;
     struct stat info {};
-    std::string content;
+    std::string_view content; // in this thread's read buffer, until the next read
 };
 
 Existing readExisting(int directory, const std::string& name) {
@@ -118,13 +151,13 @@ Existing readExisting(int directory, const std::string& name) {
         fail("open", S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL);
     }
     // One byte more than the file holds, so that the end shows without growing the buffer.
-    file.content.resize(static_cast<std::size_t>(file.info.st_size) + 1);
+    char* data = readBuffer.reserve(static_cast<std::size_t>(file.info.st_size) + 1);
     std::size_t size = 0;
     for (;;) {
-        if (size == file.content.size()) {
-            file.content.resize(size * 2); // the file grew since fstat
+        if (size == readBuffer.capacity()) {
+            data = readBuffer.grow(size * 2, size); // the file grew since fstat
         }
-        const ssize_t got = read(fd.get(), file.content.data() + size, file.content.size() - size);
+        const ssize_t got = read(fd.get(), data + size, readBuffer.capacity() - size);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -136,71 +169,67 @@ Existing readExisting(int directory, const std::string& name) {
         }
         size += static_cast<std::size_t>(got);
     }
-    file.content.resize(size);
+    file.content = std::string_view(data, size);
     return file;
 }
 
-bool isTemporaryName(std::string_view name) {
-    if (name.size() != kTemporaryMarker.size() + 6 || !name.starts_with(kTemporaryMarker)) {
-        return false;
+// The three pieces of the new content: the old bytes before the change, the change, the old
+// bytes after it.
+struct NewContent {
+    std::string_view before;
+    std::string_view replacement;
+    std::string_view after;
+
+    NewContent(std::string_view old, const Splice& change)
+        : before(old.substr(0, change.begin)), replacement(change.replacement),
+          after(old.substr(change.end)) {}
+    std::size_t size() const { return before.size() + replacement.size() + after.size(); }
+};
+
+// The temporary file of a write to `name`: the marker and six characters drawn from the name. It
+// fits wherever the name does, and a write killed before it could remove it leaves a file that
+// the next write to the same file finds by its name, without listing the directory.
+std::string temporaryNameFor(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
-    for (const char c : name.substr(kTemporaryMarker.size())) {
-        const bool alphanumeric =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!alphanumeric) {
-            return false;
-        }
+    constexpr std::string_view kDigits =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string temporary(kTemporaryMarker);
+    for (int i = 0; i < 6; ++i, hash /= kDigits.size()) {
+        temporary += kDigits[hash % kDigits.size()];
     }
-    return true;
+    return temporary;
 }
 
-// Temporary files of earlier writes that were killed before they could remove them. Called
-// under the directory lock, which every write into this directory takes, so no write in
-// progress owns one.
-void removeLeftovers(int directory) {
-    const int listing = dup(directory);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
-        if (listing >= 0) {
-            ::close(listing);
-        }
-        return;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        if (!isTemporaryName(entry->d_name)) {
-            continue;
-        }
-        struct stat info {};
-        const bool regular = entry->d_type == DT_REG ||
-                             (entry->d_type == DT_UNKNOWN &&
-                              fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              S_ISREG(info.st_mode));
-        if (regular) {
-            unlinkat(directory, entry->d_name, 0);
+// Creates the temporary file, never through a link nor over an existing file. One already there
+// was left by a killed write: every write into this directory holds its lock, so no write in
+// progress owns it.
+int createTemporary(int directory, const std::string& name, mode_t mode) {
+    for (int attempt = 0;; ++attempt) {
+        const int fd = openat(directory, name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST || attempt == 1 ||
+            unlinkat(directory, name.c_str(), 0) != 0) {
+            return fd;
         }
     }
-    closedir(dir);
-}
-
-mode_t newFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // Writes the new content beside the file and renames it over it. Returns false when the
 // directory does not allow a temporary file.
 bool replaceByRename(int directory, const Location& at, const Existing& old,
-                     std::string_view content) {
-    std::string path = at.directory + "/" + std::string(kTemporaryMarker) + "XXXXXX";
-    FileDescriptor fd(mkostemp(path.data(), O_CLOEXEC));
+                     const NewContent& content) {
+    const std::string temporaryName = temporaryNameFor(at.name);
+    // A new file gets the usual mode (the umask applies); a replaced one gets its own below.
+    FileDescriptor fd(createTemporary(directory, temporaryName, old.exists ? 0600 : 0666));
     if (fd.get() < 0) {
         if (old.exists) {
             return false;
         }
-        fail("mkstemp");
+        fail("create temporary file");
     }
-    const std::string temporaryName = path.substr(path.rfind('/') + 1);
     try {
         if (old.exists) {
             // Ownership only where allowed; chown clears set-id bits, so the mode comes after.
@@ -208,11 +237,11 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
                 [[maybe_unused]] const int ignored =
                     fchown(fd.get(), static_cast<uid_t>(-1), old.info.st_gid);
             }
+            if (fchmod(fd.get(), old.info.st_mode & 07777) != 0) {
+                fail("fchmod");
+            }
         }
-        if (fchmod(fd.get(), old.exists ? old.info.st_mode & 07777 : newFileMode()) != 0) {
-            fail("fchmod");
-        }
-        writeAll(fd.get(), content, 0);
+        writeAll(fd.get(), {content.before, content.replacement, content.after}, 0);
         if (fsync(fd.get()) != 0) {
             fail("fsync");
         }
@@ -227,11 +256,11 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
     return true;
 }
 
-// For a writable file in a directory that takes no new file. Space is reserved first, so that
-// a full disk fails before the file is touched; a write that fails anyway puts the old
-// content back.
+// For a writable file in a directory that takes no new file. Only the bytes from the change on
+// are written. Space is reserved first, so that a full disk fails before the file is touched; a
+// write that fails anyway puts the old bytes back.
 void rewriteInPlace(int directory, const Location& at, const Existing& old,
-                    std::string_view content) {
+                    const NewContent& content) {
     FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         fail("open");
@@ -241,14 +270,15 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
         errno != EOPNOTSUPP) {
         fail("fallocate");
     }
+    const auto from = static_cast<off_t>(content.before.size());
     try {
-        writeAll(fd.get(), content, 0);
+        writeAll(fd.get(), {content.replacement, content.after}, from);
         if (ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0) {
             fail("ftruncate");
         }
     } catch (...) {
         try {
-            writeAll(fd.get(), old.content, 0);
+            writeAll(fd.get(), {old.content.substr(content.before.size())}, from);
             [[maybe_unused]] const int ignored =
                 ftruncate(fd.get(), static_cast<off_t>(old.content.size()));
         } catch (const std::system_error&) {
@@ -263,8 +293,7 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
 
 } // namespace
 
-void rewrite(const std::string& path,
-             const std::function<std::string(std::string_view)>& transform) {
+void rewrite(const std::string& path, const std::function<Splice(std::string_view)>& change) {
     const Location at = locate(path);
     // The lock is on the directory: unlike the file, it keeps its inode across the rename, and
     // locking it leaves nothing behind.
@@ -277,7 +306,6 @@ void rewrite(const std::string& path,
             fail("flock");
         }
     }
-    removeLeftovers(directory.get());
 
     const Existing old = readExisting(directory.get(), at.name);
     // Renaming would replace a read-only file that Windows would refuse to write. A file that
@@ -288,7 +316,8 @@ void rewrite(const std::string& path,
     if (old.exists && faccessat(directory.get(), at.name.c_str(), W_OK, AT_EACCESS) != 0) {
         fail("access");
     }
-    const std::string content = transform(old.content);
+    const Splice splice = change(old.content);
+    const NewContent content(old.content, splice);
     if (!replaceByRename(directory.get(), at, old, content)) {
         rewriteInPlace(directory.get(), at, old, content);
     }

@@ -14,7 +14,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     try {
         atomicfile::rewrite(winpath::toLocalPath(fileName_), [&](std::string_view old) {
-            return profile::setProfileString(old, section, key, value);
+            return profile::profileChange(old, section, key, value);
         });
     } catch (const std::system_error&) {
         throw Exception("Impossible d'écrire dans " + fileName_);

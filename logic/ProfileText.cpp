@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace profile {
 namespace {
@@ -89,34 +91,59 @@ template <typename Unit> std::basic_string<Unit> lineEndOf(Text<Unit> text) {
     return std::basic_string<Unit>(text.substr(first.end, first.next - first.end));
 }
 
+// The start of the next line at or after `from` whose first non-blank unit is '[': the only lines
+// that matter before the section is found. Bytes are searched for '[' with memchr; a '[' counts
+// when nothing but blanks stands between it and the line end before it.
+template <typename Unit> std::size_t nextBracketLine(Text<Unit> text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if constexpr (std::is_same_v<Unit, char>) {
+            const auto* found =
+                static_cast<const char*>(std::memchr(text.data() + at, '[', text.size() - at));
+            if (found == nullptr)
+                return text.size();
+            at = static_cast<std::size_t>(found - text.data());
+        } else if (text[at] != '[') {
+            continue;
+        }
+        std::size_t start = at;
+        while (start > from && isBlank(text[start - 1]))
+            --start;
+        if (start == from || text[start - 1] == '\r' || text[start - 1] == '\n')
+            return start;
+    }
+    return text.size();
+}
+
+// A change in the file's own units: [begin, end) replaced by `replacement`.
+template <typename Unit> struct UnitSplice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::basic_string<Unit> replacement;
+};
+
 template <typename Unit> struct Request {
     std::basic_string<Unit> section;
     std::basic_string<Unit> key;
     std::basic_string<Unit> value;
 };
 
-template <typename Unit>
-std::basic_string<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
+template <typename Unit> UnitSplice<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
     const Text<Unit> section = r.section;
     const Text<Unit> key = r.key;
-    const std::basic_string<Unit> eol = lineEndOf(text);
     auto entry = [&] {
         std::basic_string<Unit> line = r.key;
         line += '=';
         return line + r.value;
     };
-    auto joined = [&](std::size_t keepUntil, Text<Unit> middle, std::size_t resumeAt) {
-        std::basic_string<Unit> out;
-        out.reserve(text.size() + middle.size());
-        out.append(text.substr(0, keepUntil));
-        out.append(middle);
-        out.append(text.substr(resumeAt));
-        return out;
-    };
 
     bool inSection = false;
     Line lastOfSection; // the header, then each entry of the section
     for (std::size_t pos = 0; pos < text.size();) {
+        if (!inSection) {
+            pos = nextBracketLine(text, pos);
+            if (pos == text.size())
+                break;
+        }
         const Line line = lineAt(text, pos);
         pos = line.next;
         const Text<Unit> content = text.substr(line.begin, line.end - line.begin);
@@ -148,20 +175,21 @@ std::basic_string<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
         if (equals == Text<Unit>::npos) {
             std::basic_string<Unit> middle(1, '=');
             middle += r.value;
-            return joined(line.end, middle, line.end);
+            return {line.end, line.end, middle};
         }
-        return joined(line.begin + equals + 1, r.value, line.end);
+        return {line.begin + equals + 1, line.end, r.value};
     }
 
+    const std::basic_string<Unit> eol = lineEndOf(text);
     if (inSection) {
         if (lastOfSection.end == lastOfSection.next) { // last line of a file without final newline
-            return joined(text.size(), eol + entry(), text.size());
+            return {text.size(), text.size(), eol + entry()};
         }
         // The line before decides the new line's end: a lone CR put before an LF would read
         // as one CRLF and swallow a line.
         const Text<Unit> before =
             text.substr(lastOfSection.end, lastOfSection.next - lastOfSection.end);
-        return joined(lastOfSection.next, entry().append(before), lastOfSection.next);
+        return {lastOfSection.next, lastOfSection.next, entry().append(before)};
     }
 
     std::basic_string<Unit> added;
@@ -177,7 +205,7 @@ std::basic_string<Unit> setInText(Text<Unit> text, const Request<Unit>& r) {
     if (endsWithLineEnd) {
         added += eol; // a file that ended without a line end keeps doing so
     }
-    return joined(text.size(), added, text.size());
+    return {text.size(), text.size(), added};
 }
 
 bool hasLineBreak(std::string_view text) {
@@ -203,7 +231,7 @@ Arguments checked(std::string_view section, std::string_view key, std::string_vi
     return a;
 }
 
-std::string setInUtf16(std::string_view file, bool bigEndian, const Arguments& a) {
+Splice setInUtf16(std::string_view file, bool bigEndian, const Arguments& a) {
     const std::size_t bodyBytes = (file.size() - 2) / 2 * 2;
     std::u16string units(bodyBytes / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -213,24 +241,30 @@ std::string setInUtf16(std::string_view file, bool bigEndian, const Arguments& a
     }
     const Request<char16_t> request{encoding::utf8ToUtf16(a.section), encoding::utf8ToUtf16(a.key),
                                     encoding::utf8ToUtf16(a.value)};
-    const std::u16string result = setInText<char16_t>(units, request);
+    const UnitSplice<char16_t> change = setInText<char16_t>(units, request);
 
-    std::string out(file.substr(0, 2)); // the byte order mark
-    out.reserve(2 + 2 * result.size() + 1);
-    for (const char16_t unit : result) {
+    // Units after the byte order mark; an odd last byte stays last.
+    Splice bytes{2 + 2 * change.begin, 2 + 2 * change.end, {}};
+    bytes.replacement.reserve(2 * change.replacement.size());
+    for (const char16_t unit : change.replacement) {
         const auto high = static_cast<char>(unit >> 8);
         const auto low = static_cast<char>(unit & 0xFF);
-        out += bigEndian ? high : low;
-        out += bigEndian ? low : high;
+        bytes.replacement += bigEndian ? high : low;
+        bytes.replacement += bigEndian ? low : high;
     }
-    out.append(file.substr(2 + bodyBytes)); // an odd last byte stays last
-    return out;
+    return bytes;
+}
+
+// A change of a file of bytes, whose text starts `offset` bytes in (after its byte order mark).
+Splice setInBytes(std::string_view text, std::size_t offset, const Request<char>& request) {
+    UnitSplice<char> change = setInText<char>(text, request);
+    return {offset + change.begin, offset + change.end, std::move(change.replacement)};
 }
 
 } // namespace
 
-std::string setProfileString(std::string_view file, std::string_view section, std::string_view key,
-                             std::string_view value) {
+Splice profileChange(std::string_view file, std::string_view section, std::string_view key,
+                     std::string_view value) {
     const Arguments a = checked(section, key, value);
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
         return setInUtf16(file, file[0] == '\xFE', a);
@@ -238,12 +272,12 @@ std::string setProfileString(std::string_view file, std::string_view section, st
     if (file.starts_with("\xEF\xBB\xBF")) {
         const Request<char> request{encoding::sanitizeUtf8(a.section),
                                     encoding::sanitizeUtf8(a.key), encoding::sanitizeUtf8(a.value)};
-        return "\xEF\xBB\xBF" + setInText<char>(file.substr(3), request);
+        return setInBytes(file.substr(3), 3, request);
     }
     const Request<char> request{encoding::utf8ToWindows1252(a.section),
                                 encoding::utf8ToWindows1252(a.key),
                                 encoding::utf8ToWindows1252(a.value)};
-    return setInText<char>(file, request);
+    return setInBytes(file, 0, request);
 }
 
 } // namespace profile

@@ -136,7 +136,17 @@ std::string toLocalPath(std::string_view typed) {
     }
     appendNames(typed, names, true);
 
+    // Most often the path exists as typed: one look settles it.
     std::string path = root;
+    for (const std::string& name : names) {
+        path = joined(path, name);
+    }
+    struct stat whole {};
+    if (lstat(path.c_str(), &whole) == 0) {
+        return path;
+    }
+
+    path = root;
     bool exists = true;
     for (const std::string& name : names) {
         const std::string exact = joined(path, name);

@@ -4,7 +4,9 @@
 // write a copy to a temporary file, fsync, rename it over the file, fsync the directory.
 //
 // usage: bench_writer [DIRECTORY [ROUNDS]]   (default: $TMPDIR or /tmp, 15 rounds)
-// Prints the median time of each and their ratio; the goal is at most 1.5 at 1 MB and 10 MB.
+// Prints the median wall time and CPU time (user + system) of each, and their ratios. Goals: wall
+// time at most 1.25 x the floor, CPU time at most 2 x. A directory on tmpfs (/dev/shm) shows the
+// CPU side, which a slow fsync hides.
 #include "IniFile.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +67,29 @@ double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// CPU time of the process so far, user and system, in milliseconds.
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Sample {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template <class Operation> void measure(Sample& sample, Operation operation) {
+    const double cpuBefore = cpuMilliseconds();
+    const auto start = Clock::now();
+    operation();
+    sample.wall.push_back(milliseconds(Clock::now() - start));
+    sample.cpu.push_back(cpuMilliseconds() - cpuBefore);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -83,28 +109,27 @@ int main(int argc, char** argv) {
     const std::string iniPath = directory + "/Quorbel.ini";
     const std::string floorPath = directory + "/floor.ini";
 
-    std::printf("%-8s %12s %12s %8s   (median of %d rounds, in %s)\n", "size", "WriteString",
-                "floor", "ratio", rounds, base.c_str());
+    std::printf("median of %d rounds, in %s\n", rounds, base.c_str());
+    std::printf("%-7s %11s %11s %6s   %11s %11s %6s\n", "size", "wall: write", "floor", "ratio",
+                "CPU: write", "floor", "ratio");
     for (const auto& [label, bytes] : {std::pair{"10 KB", 10u << 10}, std::pair{"1 MB", 1u << 20},
                                        std::pair{"10 MB", 10u << 20}}) {
         const std::string content = settingsFile(bytes);
         writeWhole(iniPath, content);
         writeWhole(floorPath, content);
         TIniFile ini(iniPath);
-        std::vector<double> writer;
-        std::vector<double> floor;
+        Sample writer;
+        Sample floor;
         for (int round = 0; round < rounds; ++round) { // interleaved, so both see the same disk
-            const auto start = Clock::now();
-            ini.WriteString("setup", "grmf", round % 2 == 0 ? "67" : "4");
-            const auto middle = Clock::now();
-            floorRewrite(directory, floorPath);
-            const auto end = Clock::now();
-            writer.push_back(milliseconds(middle - start));
-            floor.push_back(milliseconds(end - middle));
+            measure(writer, [&] { ini.WriteString("setup", "grmf", round % 2 == 0 ? "67" : "4"); });
+            measure(floor, [&] { floorRewrite(directory, floorPath); });
         }
-        const double w = median(writer);
-        const double f = median(floor);
-        std::printf("%-8s %9.2f ms %9.2f ms %8.2f\n", label, w, f, w / f);
+        const double ww = median(writer.wall);
+        const double fw = median(floor.wall);
+        const double wc = median(writer.cpu);
+        const double fc = median(floor.cpu);
+        std::printf("%-7s %8.2f ms %8.2f ms %6.2f   %8.2f ms %8.2f ms %6.2f\n", label, ww, fw,
+                    ww / fw, wc, fc, fc > 0 ? wc / fc : 0.0);
     }
     unlink(iniPath.c_str());
     unlink(floorPath.c_str());
