@@ -41,10 +41,12 @@ function(velandor_changelog_date iso out)
 endfunction()
 velandor_changelog_date(${VELANDOR_RELEASE_DATE} VELANDOR_RELEASE_DATE_RFC2822)
 
-# Version record: the executable takes it under Windows (app/CMakeLists.txt); it is configured on
-# every platform so that the tests can compile and read it.
+# Version record and manifest: the executable takes them under Windows (app/CMakeLists.txt); they
+# are configured on every platform so that the tests can compile and read them.
 configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.rc.in
                ${PROJECT_BINARY_DIR}/resources/velandor.rc @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.manifest.in
+               ${PROJECT_BINARY_DIR}/resources/velandor.manifest @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/resources/${VELANDOR_APP_ID}.metainfo.xml @ONLY)
 

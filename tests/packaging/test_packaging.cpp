@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,7 @@ private slots:
     void dependsOn_data();
     void dependsOn();
     void versionRecord();
+    void windowsManifestCarriesTheVersion();
     void packageAndMetainfoCarryTheVersion();
     void maintainerIsThePackagers();
     void lintianReportsNothing();
@@ -273,6 +275,18 @@ void TestPackaging::versionRecord() {
                             "par Quorbel et ses applications"));
     for (const char* name : {"CompanyName", "LegalCopyright", "OriginalFilename"})
         QVERIFY2(!record->strings.value(block + name).isEmpty(), name);
+}
+
+// The Windows manifest names the program's assembly with the file version.
+void TestPackaging::windowsManifestCarriesTheVersion() {
+    QFile manifest(BinaryDir + "/resources/velandor.manifest");
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(manifest.readAll());
+    static const QRegularExpression identity(
+        QStringLiteral("<assemblyIdentity [^>]*version=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = identity.match(text);
+    QVERIFY2(match.hasMatch(), qPrintable(text));
+    QCOMPARE(match.captured(1), QStringLiteral(VELANDOR_FILE_VERSION));
 }
 
 void TestPackaging::packageAndMetainfoCarryTheVersion() {
