@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help and About windows: their design, their way back to the main window, and what the
 // keyboard and the close box do there. Runs on the windows the program's start-up creates.
-#include "About.h"
-#include "Aide.h"
-#include "Application.h"
-#include "Main.h"
-#include "ScreenResolution.h"
-#include "Startup.h"
+#include "StartedProgram.h"
 
 #include <QImage>
 #include <QLabel>
@@ -17,23 +12,8 @@
 
 namespace {
 
-platform::TForm* windowNamed(const QString& name) {
-    if (name == QLatin1String("Aide"))
-        return FormAide;
-    if (name == QLatin1String("About"))
-        return FormAbout;
-    return FormPrincipal;
-}
-
-template <class Control = QWidget> Control* control(QWidget* window, const QString& name) {
-    auto* found = window->findChild<Control*>(name);
-    if (found == nullptr)
-        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    return found;
-}
-
 void click(QWidget* window, const QString& buttonName) {
-    QTest::mouseClick(control<QPushButton>(window, buttonName), Qt::LeftButton);
+    QTest::mouseClick(controlOf<QPushButton>(window, buttonName), Qt::LeftButton);
 }
 
 const QString HelpText[] = {
@@ -112,7 +92,7 @@ void TestHelpAbout::windowDesign_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("clientSize");
-    QTest::newRow("help") << "Aide"
+    QTest::newRow("help") << "help"
                           << "Aide" << QSize(362, 398);
     QTest::newRow("About") << "About"
                            << "A propos de" << QSize(203, 348);
@@ -155,9 +135,9 @@ void TestHelpAbout::controlDesign_data() {
     };
     for (std::size_t i = 0; i < std::size(helpLabels); ++i) {
         QTest::newRow(helpLabels[i].name)
-            << "Aide" << helpLabels[i].name << helpLabels[i].geometry << HelpText[i] << true;
+            << "help" << helpLabels[i].name << helpLabels[i].geometry << HelpText[i] << true;
     }
-    QTest::newRow("BtnFermer") << "Aide"
+    QTest::newRow("BtnFermer") << "help"
                                << "BtnFermer" << QRect(8, 352, 345, 33) << "&Fermer" << false;
 
     QTest::newRow("Logo") << "About"
@@ -183,7 +163,7 @@ void TestHelpAbout::controlDesign() {
     QFETCH(QString, text);
     QFETCH(bool, wraps);
     platform::TForm* form = windowNamed(window);
-    QWidget* widget = control(form, name);
+    QWidget* widget = controlOf(form, name);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(button->geometry(), geometry);
         QCOMPARE(button->text(), text);
@@ -228,7 +208,7 @@ void TestHelpAbout::logoIsDrawnCentred() {
 
     FormAbout->Show();
     QVERIFY(QTest::qWaitForWindowExposed(FormAbout));
-    auto* picture = control<QLabel>(FormAbout, "Logo");
+    auto* picture = controlOf<QLabel>(FormAbout, "Logo");
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = logo.convertToFormat(QImage::Format_RGB32);
     const QPoint corner((185 - 170) / 2, (225 - 215) / 2);
@@ -240,7 +220,7 @@ void TestHelpAbout::buttonHidesItsWindowAndBringsMainForward_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
     QTest::newRow("Aide, then Fermer") << "BtnAide"
-                                       << "Aide"
+                                       << "help"
                                        << "BtnFermer";
     QTest::newRow("A propos, then OK") << "BtnAbout"
                                        << "About"
@@ -281,20 +261,20 @@ void TestHelpAbout::helpAndAboutShowTogetherBesideAWorkingMainWindow() {
     QTRY_COMPARE(QApplication::activeWindow(), FormAbout);
 
     // The main window still takes clicks, and its timer still applies the rules.
-    QVERIFY(control<QTimer>(FormPrincipal, "Timer1")->isActive());
-    QTest::mouseClick(control<QRadioButton>(FormPrincipal, "RBtn32bit"), Qt::LeftButton, {},
+    QVERIFY(controlOf<QTimer>(FormPrincipal, "Timer1")->isActive());
+    QTest::mouseClick(controlOf<QRadioButton>(FormPrincipal, "RBtn32bit"), Qt::LeftButton, {},
                       QPoint(5, 5));
-    QTRY_VERIFY(control<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
-    QTest::mouseClick(control<QRadioButton>(FormPrincipal, "RBtn16bit"), Qt::LeftButton, {},
+    QTRY_VERIFY(controlOf<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
+    QTest::mouseClick(controlOf<QRadioButton>(FormPrincipal, "RBtn16bit"), Qt::LeftButton, {},
                       QPoint(5, 5));
-    QTRY_VERIFY(!control<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
+    QTRY_VERIFY(!controlOf<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));
     QVERIFY(FormAide->isVisible());
     QVERIFY(FormAbout->isVisible());
 }
 
 void TestHelpAbout::closeBoxOnlyHides_data() {
     QTest::addColumn<QString>("window");
-    QTest::newRow("help") << "Aide";
+    QTest::newRow("help") << "help";
     QTest::newRow("About") << "About";
 }
 
@@ -314,7 +294,7 @@ void TestHelpAbout::closeBoxOnlyHides() {
     QVERIFY(FormPrincipal->isVisible());
 
     // It opens again, as often as the user likes.
-    click(FormPrincipal, window == "Aide" ? "BtnAide" : "BtnAbout");
+    click(FormPrincipal, window == "help" ? "BtnAide" : "BtnAbout");
     QVERIFY(form->isVisible());
 }
 
@@ -343,7 +323,7 @@ void TestHelpAbout::movedWindowComesBackWhereItWas() {
 void TestHelpAbout::buttonIsTheOnlyFocusAndHasIt_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QTest::newRow("help") << "Aide"
+    QTest::newRow("help") << "help"
                           << "BtnFermer";
     QTest::newRow("About") << "About"
                            << "BtnOK";
@@ -362,7 +342,7 @@ void TestHelpAbout::buttonIsTheOnlyFocusAndHasIt() {
 
     form->Show();
     QTRY_COMPARE(QApplication::activeWindow(), form);
-    QTRY_COMPARE(QApplication::focusWidget(), control(form, button));
+    QTRY_COMPARE(QApplication::focusWidget(), controlOf(form, button));
 }
 
 void TestHelpAbout::keys_data() {
@@ -373,7 +353,7 @@ void TestHelpAbout::keys_data() {
     const struct {
         const char* window;
         const char* button;
-    } windows[] = {{"Aide", "BtnFermer"}, {"About", "BtnOK"}};
+    } windows[] = {{"help", "BtnFermer"}, {"About", "BtnOK"}};
     for (const auto& w : windows) {
         const QString name = w.window;
         QTest::newRow(qPrintable(name + ": Enter"))
@@ -394,7 +374,7 @@ void TestHelpAbout::keys() {
     QFETCH(bool, presses);
     platform::TForm* form = windowNamed(window);
     form->Show();
-    QTRY_COMPARE(QApplication::focusWidget(), control(form, button));
+    QTRY_COMPARE(QApplication::focusWidget(), controlOf(form, button));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     if (presses) {
@@ -407,14 +387,6 @@ void TestHelpAbout::keys() {
     }
 }
 
-// The program's own start-up, on a screen of ordinary resolution, then the tests instead of the
-// message loop.
-int main(int argc, char** argv) {
-    platform::TApplication application(argc, argv);
-    platform::overrideScreenLogicalDpiX(96);
-    startUp(application);
-    TestHelpAbout test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELANDOR_TEST_MAIN(TestHelpAbout)
 
 #include "test_helpabout.moc"

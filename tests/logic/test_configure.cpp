@@ -2,6 +2,7 @@
 #include "ChoiceNames.h"
 #include "Configure.h"
 #include "Exception.h"
+#include "MessageTexts.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -10,9 +11,6 @@ using configure::Plan;
 using configure::ProfileWrite;
 
 namespace {
-
-const QString kPrefix = QString::fromUtf8(
-    "Le gestionnaire graphique de Quorbel est configuré pour fonctionner avec les applications ");
 
 OptionState selection(const QStringList& names) {
     OptionState state = OptionState::initial();
@@ -98,32 +96,29 @@ private slots:
         QTest::addColumn<QString>("writes");
         QTest::addColumn<QString>("message");
 
-        const QString std16 = "16 bits et avec le driver Windows Standard en 256 couleurs.";
-        QTest::newRow("16-bit Quorbel")
-            << QStringList{"RBtn16bit", "RBDrv1", "RBC32K"} << "wm=134 grmf=4 grmode=0"
-            << "16 bits et avec le driver Quorbel en 32 768 couleurs.";
+        QTest::newRow("16-bit Quorbel") << QStringList{"RBtn16bit", "RBDrv1", "RBC32K"}
+                                        << "wm=134 grmf=4 grmode=0" << expected::k16BitQuorbel;
         QTest::newRow("16-bit standard (the design state)")
-            << QStringList{"RBtn16bit", "RBDrv2", "RBC256"} << "wm=134 grmf=4 grmode=1" << std16;
+            << QStringList{"RBtn16bit", "RBDrv2", "RBC256"} << "wm=134 grmf=4 grmode=1"
+            << expected::k16BitStandard;
         QTest::newRow("16-bit standard, colour not read")
-            << QStringList{"RBtn16bit", "RBDrv2", "RBC16M"} << "wm=134 grmf=4 grmode=1" << std16;
-        QTest::newRow("16-bit WinG")
-            << QStringList{"RBtn16bit", "RBDrv3", "RBC256"} << "wm=134 grmf=4 grmode=2"
-            << "16 bits et avec le driver Microsoft WinG en 256 couleurs.";
-        QTest::newRow("32-bit DirectDraw")
-            << QStringList{"RBtn32bit", "RBDrv1", "RBC256"} << "wm=6 grmode=1 grmf=4"
-            << "32 bits et avec le driver DirectDraw en 256 couleurs.";
+            << QStringList{"RBtn16bit", "RBDrv2", "RBC16M"} << "wm=134 grmf=4 grmode=1"
+            << expected::k16BitStandard;
+        QTest::newRow("16-bit WinG") << QStringList{"RBtn16bit", "RBDrv3", "RBC256"}
+                                     << "wm=134 grmf=4 grmode=2" << expected::k16BitWinG;
+        QTest::newRow("32-bit DirectDraw") << QStringList{"RBtn32bit", "RBDrv1", "RBC256"}
+                                           << "wm=6 grmode=1 grmf=4" << expected::k32BitDirectDraw;
         QTest::newRow("32-bit standard 256")
             << QStringList{"RBtn32bit", "RBDrv2", "RBC256"} << "wm=6 grmode=2 grmf=3"
-            << "32 bits et avec le driver Windows Standard en 256 couleurs.";
+            << expected::k32BitStandard256;
         QTest::newRow("32-bit standard 32 768")
             << QStringList{"RBtn32bit", "RBDrv2", "RBC32K"} << "wm=6 grmode=2 grmf=6"
-            << "32 bits et avec le driver Windows Standard en 32 768 couleurs.";
+            << expected::k32BitStandard32K;
         QTest::newRow("32-bit standard 16 million (the defaults)")
             << QStringList{"RBtn32bit", "RBDrv2", "RBC16M"} << "wm=6 grmode=2 grmf=4"
-            << "32 bits et avec le driver Windows Standard en 16 millions de couleurs.";
-        QTest::newRow("32-bit WinG")
-            << QStringList{"RBtn32bit", "RBDrv3", "RBC256"} << "wm=6 grmode=2 grmf=67"
-            << "32 bits et avec le driver Microsoft WinG en 256 couleurs.";
+            << expected::k32BitStandard16M;
+        QTest::newRow("32-bit WinG") << QStringList{"RBtn32bit", "RBDrv3", "RBC256"}
+                                     << "wm=6 grmode=2 grmf=67" << expected::k32BitWinG;
     }
 
     void plans() {
@@ -134,24 +129,18 @@ private slots:
         const Plan plan = planFor(selection(choices));
         QCOMPARE(describe(plan.writes), writes);
         QCOMPARE(plan.messages.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(plan.messages.front()), kPrefix + message);
+        QCOMPARE(QString::fromStdString(plan.messages.front()), message);
     }
 
     void errorMessageIsExact() {
-        QCOMPARE(QString::fromStdString(configure::kErrorMessage),
-                 QString::fromUtf8("Impossible de travailler sur le fichier indiqué. Vérifiez que "
-                                   "les noms de répertoire et de fichier destination soient "
-                                   "valides et que le répertoire indiqué existe sur votre disque "
-                                   "dur."));
+        QCOMPARE(QString::fromStdString(configure::kErrorMessage), expected::kWriteFailed);
     }
 
     void runWritesInOrderThenConfirms() {
         Recorder recorder;
         configure::run(planFor(selection({"RBtn32bit", "RBDrv3"})), recorder.sinks());
-        QCOMPARE(recorder.events,
-                 (QStringList{"write wm=6", "write grmode=2", "write grmf=67",
-                              "inform " + kPrefix +
-                                  "32 bits et avec le driver Microsoft WinG en 256 couleurs."}));
+        QCOMPARE(recorder.events, (QStringList{"write wm=6", "write grmode=2", "write grmf=67",
+                                               "inform " + expected::k32BitWinG}));
     }
 
     // The first failing write abandons the rest: earlier keys stay, no confirmation, one error.

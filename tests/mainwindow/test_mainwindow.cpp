@@ -3,7 +3,9 @@
 // tick, and the keyboard (Escape, Enter, accelerators, Tab).
 #include "About.h"
 #include "Aide.h"
+#include "ChoiceNames.h"
 #include "MessageDialog.h"
+#include "MessageTexts.h"
 #include "StartedProgram.h"
 
 #include <algorithm>
@@ -23,15 +25,7 @@ using platform::MessageKind;
 
 namespace {
 
-const QString kConfigured = QStringLiteral(
-    "Le gestionnaire graphique de Quorbel est configuré pour fonctionner avec les applications ");
-const QString kErrorText = QStringLiteral(
-    "Impossible de travailler sur le fichier indiqué. Vérifiez que les noms de répertoire et de "
-    "fichier destination soient valides et que le répertoire indiqué existe sur votre disque dur.");
-
 const QStringList kButtons = {"BtnDefaut", "BtnConf", "BtnAide", "BtnAbout", "BtnQuitter"};
-const QStringList kRadios = {"RBtn16bit", "RBtn32bit", "RBDrv1", "RBDrv2",
-                             "RBDrv3",    "RBC256",    "RBC32K", "RBC16M"};
 
 // Keys of section [setup] as the file holds them; a key written twice shows up as "twice".
 QMap<QString, QString> setupKeys(const QString& path) {
@@ -100,7 +94,7 @@ class TestMainWindow : public QObject {
     };
     ClickSpies spyOnClicks() {
         ClickSpies result;
-        for (const QString& name : kButtons + kRadios)
+        for (const QString& name : kButtons + choiceNames())
             result.spies[name] = std::make_unique<QSignalSpy>(control<QAbstractButton>(name),
                                                               &QAbstractButton::clicked);
         return result;
@@ -164,25 +158,19 @@ private slots:
         QTest::addColumn<QString>("grmode");
         QTest::addColumn<QString>("grmf");
         QTest::addColumn<QString>("message");
-        QTest::newRow("design state: 16 bits, standard, 256")
-            << QStringList{} << "134"
-            << "1"
-            << "4" << kConfigured + "16 bits et avec le driver Windows Standard en 256 couleurs.";
+        QTest::newRow("design state: 16 bits, standard, 256") << QStringList{} << "134"
+                                                              << "1"
+                                                              << "4" << expected::k16BitStandard;
         QTest::newRow("after Défaut: 32 bits, standard, 16 million")
             << QStringList{"BtnDefaut"} << "6"
             << "2"
-            << "4"
-            << kConfigured +
-                   "32 bits et avec le driver Windows Standard en 16 millions de couleurs.";
-        QTest::newRow("32 bits, standard, 32 768")
-            << QStringList{"RBtn32bit", "RBC32K"} << "6"
-            << "2"
-            << "6"
-            << kConfigured + "32 bits et avec le driver Windows Standard en 32 768 couleurs.";
-        QTest::newRow("16 bits, WinG")
-            << QStringList{"RBDrv3"} << "134"
-            << "2"
-            << "4" << kConfigured + "16 bits et avec le driver Microsoft WinG en 256 couleurs.";
+            << "4" << expected::k32BitStandard16M;
+        QTest::newRow("32 bits, standard, 32 768") << QStringList{"RBtn32bit", "RBC32K"} << "6"
+                                                   << "2"
+                                                   << "6" << expected::k32BitStandard32K;
+        QTest::newRow("16 bits, WinG") << QStringList{"RBDrv3"} << "134"
+                                       << "2"
+                                       << "4" << expected::k16BitWinG;
     }
     void configurer() {
         QFETCH(QStringList, clicks);
@@ -214,7 +202,7 @@ private slots:
 
         const auto shown = MessageDialogSeam::shown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, kErrorText);
+        QCOMPARE(shown[0].text, expected::kWriteFailed);
         QCOMPARE(shown[0].kind, MessageKind::Error);
         QCOMPARE(shown[0].buttons, MessageButtons::Ok);
         QCOMPARE(QDir(windowsDirectory()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),

@@ -4,6 +4,7 @@
 // reads them all from the window's _NET_WM_ICON.
 #include "About.h"
 #include "Aide.h"
+#include "IconSizes.h"
 #include "StartedProgram.h"
 
 #include <QProcess>
@@ -11,8 +12,12 @@
 
 namespace {
 
-const QList<QSize> kIconSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
-                                 {64, 64}, {128, 128}, {256, 256}};
+QList<QSize> iconSquares() {
+    QList<QSize> squares;
+    for (const int size : kIconSizes)
+        squares.append(QSize(size, size));
+    return squares;
+}
 
 QList<QSize> sorted(QList<QSize> sizes) {
     std::sort(sizes.begin(), sizes.end(),
@@ -52,12 +57,12 @@ private slots:
     }
     void everyWindowHasEveryIconSize() {
         QFETCH(QWidget*, window);
-        QCOMPARE(sorted(window->windowIcon().availableSizes()), kIconSizes);
+        QCOMPARE(sorted(window->windowIcon().availableSizes()), iconSquares());
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return; // the X11 property is read in the run under Xvfb (test_windowicon_xvfb)
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(x11IconSizes(window), kIconSizes);
+        QCOMPARE(x11IconSizes(window), iconSquares());
         window->hide();
     }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velandor as an installed program: the Debian package's files and dependencies, the desktop
 // entry and metainfo as desktop tools validate them, and the Windows version record.
+#include "IconSizes.h"
 #include "VersionResource.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ namespace {
 
 const QString BinaryDir = QStringLiteral(VELANDOR_BINARY_DIR);
 const QString AppId = QStringLiteral(VELANDOR_APP_ID);
-const QList<int> IconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 struct Run {
     int exitCode = -1;
@@ -117,7 +117,7 @@ void TestPackaging::installsFile_data() {
     QTest::newRow("the program") << "usr/bin/velandor" << true;
     QTest::newRow("the menu entry") << "usr/share/applications/velandor.desktop" << false;
     QTest::newRow("the metainfo") << "usr/share/metainfo/" + AppId + ".metainfo.xml" << false;
-    for (const int size : IconSizes) {
+    for (const int size : kIconSizes) {
         QTest::newRow(qPrintable(QStringLiteral("the %1 px icon").arg(size)))
             << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/velandor.png").arg(size) << false;
     }
@@ -151,7 +151,7 @@ void TestPackaging::menuEntryStartsTheInstalledProgramWithItsIcon() {
 
 void TestPackaging::iconFitsItsHicolorSize_data() {
     QTest::addColumn<int>("size");
-    for (const int size : IconSizes)
+    for (const int size : kIconSizes)
         QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
@@ -182,9 +182,9 @@ void TestPackaging::validates_data() {
                               << kToleratedAppStreamTags;
     // The metainfo together with the menu entry and icon it points at, as software centres
     // read them.
-    QTest::newRow("installed tree") << "appstreamcli"
-                                    << QStringList{"validate-tree", "--no-net", root_}
-                                    << kToleratedAppStreamTags;
+    QTest::newRow("installed tree")
+        << "appstreamcli" << QStringList{"validate-tree", "--no-net", root_}
+        << kToleratedAppStreamTags;
 }
 
 // desktop-file-validate reports errors and warnings with a zero exit code, "path: error: ...";

@@ -5,6 +5,8 @@
 // and that the icon comes in every size, the small ones with their 256 colours. The bitmaps must be
 // the same bytes: the program draws its lettering from the faces' outlines, so that every Qt
 // version draws the same pixels. The SVG must hold the same drawing, however Qt lays out its XML.
+#include "IconSizes.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -17,7 +19,6 @@
 namespace {
 
 const QString SourceDir = QStringLiteral(VELANDOR_SOURCE_DIR);
-const QList<int> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 // Up to this size the icon keeps the 256-colour palette it has always had.
 constexpr int kLargestPaletteIcon = 48;
 
@@ -98,14 +99,13 @@ void TestPictures::committedPictureIsDrawnForThisVersion() {
     const QByteArray drawn = contentsOf(drawn_.filePath(name));
     QVERIFY2(!drawn.isEmpty(), qPrintable("the drawing program did not write " + name));
     const QByteArray committed = contentsOf(SourceDir + "/resources/" + name);
-    const bool same = name.endsWith(".svg") ? xmlContent(committed) == xmlContent(drawn)
-                                            : committed == drawn;
-    QVERIFY2(same,
-             qPrintable("resources/" + name +
-                        " is not what the drawing program makes for version " +
-                        VELANDOR_PRODUCT_VERSION +
-                        ": run velandor_banner_tool resources from the source root and commit "
-                        "the pictures"));
+    const bool same =
+        name.endsWith(".svg") ? xmlContent(committed) == xmlContent(drawn) : committed == drawn;
+    QVERIFY2(same, qPrintable(
+                       "resources/" + name + " is not what the drawing program makes for version " +
+                       VELANDOR_PRODUCT_VERSION +
+                       ": run velandor_banner_tool resources from the source root and commit "
+                       "the pictures"));
 }
 
 void TestPictures::iconComesInEverySize_data() {
