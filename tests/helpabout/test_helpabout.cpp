@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help and About windows: their design, their way back to the main window, and what the
 // keyboard and the close box do there. Runs on the windows the program's start-up creates.
+#include "DesktopProbe.h"
+#include "Settle.h"
 #include "StartedProgram.h"
 
 #include <QImage>
@@ -289,7 +291,8 @@ void TestHelpAbout::closeBoxOnlyHides() {
     QVERIFY(form->close()); // what the close box and Alt+F4 do
     QVERIFY(!form.isNull());
     QVERIFY(!form->isVisible());
-    QTest::qWait(50);
+    QVERIFY(desktop::windowManagerCaughtUp());
+    QVERIFY(settled());
     QVERIFY2(FormPrincipal->isMinimized(), "the close box brought the main window back");
     QVERIFY(FormPrincipal->isVisible());
 
@@ -316,7 +319,9 @@ void TestHelpAbout::movedWindowComesBackWhereItWas() {
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_COMPARE(form->geometry().topLeft(), client);
-    QTest::qWait(50);
+    // Nothing moves it afterwards, neither the program nor the window manager.
+    QVERIFY(desktop::windowManagerCaughtUp());
+    QVERIFY(settled());
     QCOMPARE(form->geometry().topLeft(), client);
 }
 
@@ -381,7 +386,8 @@ void TestHelpAbout::keys() {
         QTRY_VERIFY(!form->isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
     } else {
-        QTest::qWait(50);
+        QVERIFY(desktop::windowManagerCaughtUp());
+        QVERIFY(settled());
         QVERIFY(form->isVisible());
         QCOMPARE(QApplication::activeWindow(), form);
     }

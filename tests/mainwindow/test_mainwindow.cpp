@@ -6,6 +6,7 @@
 #include "ChoiceNames.h"
 #include "MessageDialog.h"
 #include "MessageTexts.h"
+#include "Settle.h"
 #include "StartedProgram.h"
 
 #include <algorithm>
@@ -330,9 +331,8 @@ private slots:
         const QStringList expected = pressed.isEmpty() ? QStringList{} : QStringList{pressed};
         if (!pressed.isEmpty())
             QTRY_COMPARE(spies.clicked(), expected);
-        // Give a wrongly delayed press time to show itself before checking that nothing else
-        // was pressed.
-        QTest::qWait(200);
+        // A wrongly delayed press has shown itself once every press has had its time.
+        QVERIFY(settled());
         QCOMPARE(spies.clicked(), expected);
         if (pressed != "BtnQuitter")
             QVERIFY(FormPrincipal->isVisible());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Settle.h"
 #include "TestWindow.h"
 
 #include <QApplication>
@@ -116,10 +117,12 @@ void FormTest::keys() {
     // Sent to whatever has the focus, the way the keyboard does.
     QTest::keyClick(static_cast<QWidget*>(nullptr), static_cast<Qt::Key>(key), modifiers);
 
-    // Alt + letter goes through Qt's shortcuts, which press the button after a short animation.
-    QTRY_COMPARE(window->validerClicks, validerClicks);
-    QTRY_COMPARE(window->quitterClicks, quitterClicks);
-    QTRY_COMPARE(window->choixB->isChecked(), choixBChecked);
+    // Alt + letter goes through Qt's shortcuts, which press the button after a short animation:
+    // the counts are read once every press, expected or not, has had its time.
+    QVERIFY(settled());
+    QCOMPARE(window->validerClicks, validerClicks);
+    QCOMPARE(window->quitterClicks, quitterClicks);
+    QCOMPARE(window->choixB->isChecked(), choixBChecked);
     QCOMPARE(window->edit->text(), editText);
     if (choixBChecked)
         QTRY_COMPARE(QApplication::focusWidget(), window->choixB);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <QRect>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace desktop {
@@ -94,6 +95,25 @@ inline QRect outerGeometry(QWidget& window) {
 inline int stackingIndex(QWidget& window) {
     return int(property(root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW)
                    .indexOf(uint32_t(window.winId())));
+}
+
+// Waits until the window manager has handled everything that came before: it is asked the frame of
+// a window made for the purpose, and answers requests in the order they come. True at once where
+// no window manager runs; false when it does not answer within the time.
+inline bool windowManagerCaughtUp(int timeoutMs = 5000) {
+    if (!windowManagerRunning())
+        return true;
+    xcb_connection_t* c = connection();
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    platform::x11::sendToWindowManager(c, probe, atom("_NET_REQUEST_FRAME_EXTENTS"));
+    const bool answered = QTest::qWaitFor(
+        [probe] { return property(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; },
+        timeoutMs);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
 }
 
 enum class StateChange : uint32_t { Remove = 0, Add = 1 };
