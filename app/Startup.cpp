@@ -16,6 +16,7 @@
 
 void startUp(platform::TApplication& application) {
     platform::applyLook(application);
+    application.AfterFirstPaint([&application] { platform::loadQtFrenchTexts(application); });
     platform::installHints(application);
     application.setTitle(version::applicationTitle());
     application.CreateForm(FormPrincipal);

@@ -5,9 +5,11 @@
 #include "Handler.h"
 #include "MessageDialog.h"
 
+#include <limits>
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
+#include <QTimer>
 #include <utility>
 
 namespace platform {
@@ -21,17 +23,24 @@ QEvent::Type endRequestType() {
     return type;
 }
 
-// The program's icon in every size the resources hold, so that the title bar, the taskbar and the
-// task switcher each get a sharp one at any display scale. A program without these resources
-// (a test of this layer alone) keeps Qt's default icon.
-QIcon programIcon() {
+// The program's icon in the sizes the resources hold, up to `largest` pixels, so that the title
+// bar, the taskbar and the task switcher each get a sharp one at any display scale. A program
+// without these resources (a test of this layer alone) keeps Qt's default icon.
+QIcon programIcon(int largest) {
     QIcon icon;
     const QDir icons(QStringLiteral(":/icons"));
     for (const QFileInfo& file :
-         icons.entryInfoList({QStringLiteral("velandor-*.png")}, QDir::Files))
-        icon.addFile(file.filePath());
+         icons.entryInfoList({QStringLiteral("velandor-*.png")}, QDir::Files)) {
+        const int size = file.baseName().section(QLatin1Char('-'), 1).toInt();
+        if (size <= largest)
+            icon.addFile(file.filePath(), QSize(size, size));
+    }
     return icon;
 }
+
+// The sizes a window's first paint needs: its title bar and taskbar entry at up to 200 %. The
+// larger ones (task switchers, higher scales) come right after the first paint.
+constexpr int kLargestEarlyIconSize = 48;
 
 } // namespace
 
@@ -40,7 +49,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends when its main window closes, not when its last window does.
     setQuitOnLastWindowClosed(false);
     setDesktopFileName(QStringLiteral("velandor"));
-    setWindowIcon(programIcon());
+    setWindowIcon(programIcon(kLargestEarlyIconSize));
+    AfterFirstPaint([this] { setWindowIcon(programIcon(std::numeric_limits<int>::max())); });
 }
 
 TApplication::~TApplication() {
@@ -94,6 +104,13 @@ int TApplication::Run() {
     return code;
 }
 
+void TApplication::AfterFirstPaint(std::function<void()> work) {
+    if (painted_ && afterFirstPaint_.isEmpty())
+        runHandler(work);
+    else
+        afterFirstPaint_.append(std::move(work));
+}
+
 void TApplication::Terminate() {
     postEvent(this, new QEvent(endRequestType()));
 }
@@ -104,6 +121,14 @@ void TApplication::ShowException(const QString& message) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Paint && !painted_ && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow()) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            for (const auto& work : std::exchange(afterFirstPaint_, {}))
+                runHandler(work);
+        });
+    }
     if (receiver == this && event->type() == endRequestType()) {
         endRequested_ = true;
         exit(0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QApplication>
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
 
     // Shows the main window and processes events until the end request.
     int Run();
+    // Runs `work` once a window of the program has first painted (at once if one has), for what
+    // start-up does not need before the program shows.
+    void AfterFirstPaint(std::function<void()> work);
     // Posts the end request; it takes effect when the event loop reads it, also during start-up.
     void Terminate();
 
@@ -46,6 +50,8 @@ private:
     QWidget* mainForm_ = nullptr;
     QList<QWidget*> forms_;
     bool endRequested_ = false;
+    bool painted_ = false;
+    QList<std::function<void()>> afterFirstPaint_;
 };
 
 // The program's one application object, like the global Application of the form library.

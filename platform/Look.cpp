@@ -78,15 +78,6 @@ QPalette buttonFacePalette() {
     return palette;
 }
 
-void loadQtFrenchTexts(QApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), qtTranslationsDirectory()))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 QString loadFace(const QString& faceFile) {
     static QHash<QString, QString> loaded;
     if (!loaded.contains(faceFile))
@@ -135,7 +126,7 @@ QFont fontForScale(qreal devicePixelRatio) {
     return scalableFont(design).value_or(design);
 }
 
-void applyLook(QApplication& application) {
+void applyLook(QApplication& /*application*/) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QApplication::setFont(fontForScale(screen != nullptr ? screen->devicePixelRatio() : 1.0));
 
@@ -144,7 +135,15 @@ void applyLook(QApplication& application) {
     QApplication::setPalette(buttonFacePalette());
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    loadQtFrenchTexts(application);
+}
+
+void loadQtFrenchTexts(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), qtTranslationsDirectory()))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 } // namespace platform

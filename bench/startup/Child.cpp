@@ -37,6 +37,22 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A "Vm...:" line of /proc/self/status, in KiB: VmHWM is the peak resident size so far.
+long statusKb(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long value = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            value = std::strtol(line + length + 1, nullptr, 10);
+    }
+    std::fclose(status);
+    return value;
+}
+
 [[noreturn]] void finish() {
     std::fflush(stdout);
     _exit(0);
@@ -47,6 +63,7 @@ class PaintWatch : public QObject {
 public:
     explicit PaintWatch(const QWidget*& window) : window_(window) {}
     long long firstPaintNs = 0;
+    long firstPaintPeakKb = 0; // the peak resident size up to the first paint
     bool counting = false;
     int paints = 0;
     std::function<void()> onFirstPaint;
@@ -60,6 +77,7 @@ protected:
             return false;
         if (firstPaintNs == 0 && widget == window_) {
             firstPaintNs = monotonicNs();
+            firstPaintPeakKb = statusKb("VmHWM");
             if (onFirstPaint)
                 QTimer::singleShot(0, onFirstPaint);
         }
@@ -96,11 +114,13 @@ int runChild(int argc, char** argv, const char* measure, const char* subject) {
     watch.onFirstPaint = [&watch, measure] {
         if (std::strcmp(measure, "startup") == 0) {
             std::printf("first-paint %lld\n", watch.firstPaintNs);
+            std::printf("first-paint-peak-kb %ld\n", watch.firstPaintPeakKb);
             finish();
         }
         QTimer::singleShot(kSettleMs, [&watch, measure] {
             if (std::strcmp(measure, "idle") == 0) {
                 const double start = cpuSeconds();
+                std::printf("settled-rss-kb %ld\n", statusKb("VmRSS"));
                 QTimer::singleShot(kIdleMs, [start] {
                     std::printf("cpu %.4f\n", cpuSeconds() - start);
                     finish();

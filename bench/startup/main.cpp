@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark of the main window against bare Qt windows built in the same tree:
-//   - process start to the first paint of the window, and peak RSS, against a bare window with
-//     about thirty child widgets (median of RUNS alternating runs, as ratios);
+//   - process start to the first paint of the window, and the peak RSS up to that paint, against a
+//     bare window with about thirty child widgets (median of RUNS alternating runs, as ratios);
+//     what the program loads once it has painted (the large icon sizes) shows in the RSS of the
+//     idle window, reported beside;
 //   - CPU used over 10 s by the idle, shown main window against a bare window with a 1 ms timer;
 //   - paint events in the main window during 5 s of steady ticks.
-// Goals: start-up and RSS at most 1.2 x the bare window, idle CPU at most 1.2 x the bare timer
-// window, no repaint. Needs a display; from the build directory:
+// Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU at most
+// 1.2 x the bare timer window, no repaint. Needs a display; from the build directory:
 // usage: xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/startup/velandor_startup_bench
 // [RUNS]
 #include "Child.h"
@@ -32,7 +34,6 @@ const char* const kChildMarker = "VELANDOR_STARTUP_BENCH_CHILD";
 struct Outcome {
     std::map<std::string, double> values; // the child's "key value" lines
     long long spawnedNs = 0;
-    long peakRssKb = 0;
 };
 
 long long monotonicNs() {
@@ -79,7 +80,6 @@ Outcome runChildProcess(const char* self, const char* measure, const char* subje
         std::fprintf(stderr, "the %s child of %s failed\n", measure, subject);
         std::exit(1);
     }
-    outcome.peakRssKb = usage.ru_maxrss;
     char key[64];
     double value = 0;
     for (const char* line = output.c_str(); *line;) {
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
             const Outcome outcome = runChildProcess(path, "startup", subject);
             startMs[subject].push_back(
                 (outcome.values.at("first-paint") - double(outcome.spawnedNs)) / 1e6);
-            rssMb[subject].push_back(double(outcome.peakRssKb) / 1024.0);
+            rssMb[subject].push_back(outcome.values.at("first-paint-peak-kb") / 1024.0);
         }
     }
     const double startRatio = median(startMs["velandor"]) / median(startMs["bare"]);
@@ -137,13 +137,21 @@ int main(int argc, char** argv) {
     std::printf("start-up to first paint (median of %d): velandor %.1f ms, bare window %.1f ms, "
                 "ratio %.2f (%s)\n",
                 runs, median(startMs["velandor"]), median(startMs["bare"]), startRatio,
-                verdict(startRatio <= 1.2));
+                verdict(startRatio <= 1.10));
     std::printf(
-        "peak RSS (median of %d): velandor %.1f MiB, bare window %.1f MiB, ratio %.2f (%s)\n", runs,
-        median(rssMb["velandor"]), median(rssMb["bare"]), rssRatio, verdict(rssRatio <= 1.2));
+        "peak RSS up to the first paint (median of %d): velandor %.1f MiB, bare window %.1f MiB, "
+        "ratio %.2f (%s)\n",
+        runs, median(rssMb["velandor"]), median(rssMb["bare"]), rssRatio,
+        verdict(rssRatio <= 1.05));
 
-    const double cpuVelandor = runChildProcess(path, "idle", "velandor").values.at("cpu");
-    const double cpuBare = runChildProcess(path, "idle", "bare-timer").values.at("cpu");
+    const Outcome idleVelandor = runChildProcess(path, "idle", "velandor");
+    const Outcome idleBare = runChildProcess(path, "idle", "bare-timer");
+    std::printf("RSS once settled, 1 s after the first paint: velandor %.1f MiB, bare window %.1f "
+                "MiB\n",
+                idleVelandor.values.at("settled-rss-kb") / 1024.0,
+                idleBare.values.at("settled-rss-kb") / 1024.0);
+    const double cpuVelandor = idleVelandor.values.at("cpu");
+    const double cpuBare = idleBare.values.at("cpu");
     const double cpuRatio = cpuVelandor / cpuBare;
     std::printf("idle CPU over 10 s: velandor %.3f s, bare window with a 1 ms timer %.3f s, "
                 "ratio %.2f (%s)\n",

@@ -113,6 +113,15 @@ private slots:
 #endif
     }
 
+    // Qt's own texts (a text field's context menu) are French once the program has shown.
+    void qtOwnTextsAreFrench() {
+        FormPrincipal->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
+        QTRY_COMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Cop&ier"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"),
+                 QStringLiteral("Tout sélectionner"));
+    }
+
     // The design state, the window shown and active, the rules settled.
     void init() {
         MessageDialogSeam::clear();

@@ -49,6 +49,20 @@ class TestWindowIcon : public QObject {
     Q_OBJECT
 
 private slots:
+    // Start-up loads only what the first paint needs: the sizes of title bars and taskbars. The
+    // rest follows the first paint. (Runs first: nothing has been painted before it.)
+    void largeSizesFollowTheFirstPaint() {
+        QList<QSize> early;
+        for (const QSize& square : iconSquares())
+            if (square.width() <= 48)
+                early.append(square);
+        QCOMPARE(sorted(FormPrincipal->windowIcon().availableSizes()), early);
+        FormPrincipal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
+        QTRY_COMPARE(sorted(FormPrincipal->windowIcon().availableSizes()), iconSquares());
+        FormPrincipal->hide();
+    }
+
     void everyWindowHasEveryIconSize_data() {
         QTest::addColumn<QWidget*>("window");
         QTest::newRow("main") << static_cast<QWidget*>(FormPrincipal);
@@ -57,12 +71,12 @@ private slots:
     }
     void everyWindowHasEveryIconSize() {
         QFETCH(QWidget*, window);
-        QCOMPARE(sorted(window->windowIcon().availableSizes()), iconSquares());
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return; // the X11 property is read in the run under Xvfb (test_windowicon_xvfb)
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(x11IconSizes(window), iconSquares());
+        QTRY_COMPARE(sorted(window->windowIcon().availableSizes()), iconSquares());
+        // The X11 property is read in the run under Xvfb (test_windowicon_xvfb).
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTRY_COMPARE(x11IconSizes(window), iconSquares());
         window->hide();
     }
 };

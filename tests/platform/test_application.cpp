@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Handler.h"
 #include "MessageDialog.h"
+#include "Settle.h"
 #include "TestWindow.h"
 
 #include <functional>
@@ -36,6 +37,7 @@ private slots:
     void initTestCase();
     void init() { MessageDialogSeam::clear(); }
 
+    void workWaitsForTheFirstPaint();
     void titleIsTheTaskbarTextNotTheCaption();
     void failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn_data();
     void failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn();
@@ -63,6 +65,22 @@ void ApplicationTest::initTestCase() {
     Application->CreateForm(other);
     mainWindow->setWindowTitle(kTitle + QStringLiteral(" (Quorbel)"));
     QCOMPARE(Application->mainForm(), mainWindow);
+}
+
+// What start-up leaves for later runs once a window has painted, and at once after that. (Runs
+// first: no window has painted before.)
+void ApplicationTest::workWaitsForTheFirstPaint() {
+    int runs = 0;
+    Application->AfterFirstPaint([&runs] { ++runs; });
+    QVERIFY(settled());
+    QCOMPARE(runs, 0);
+
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QTRY_COMPARE(runs, 1);
+    Application->AfterFirstPaint([&runs] { ++runs; });
+    QCOMPARE(runs, 2);
+    mainWindow->hide();
 }
 
 void ApplicationTest::clickValider() {

@@ -15,7 +15,10 @@ using namespace platform;
 class LookTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { applyLook(*qApp); }
+    void initTestCase() {
+        applyLook(*qApp);
+        loadQtFrenchTexts(*qApp);
+    }
 
     void designFontWithItsTextHeight();
     void fontPerScale_data();
