@@ -11,8 +11,12 @@ set(VELANDOR_COPYRIGHT_YEAR "2026")
 # default names nobody, on a domain that cannot exist.
 set(VELANDOR_PACKAGE_MAINTAINER "Unnamed Packager <packager@velandor.invalid>"
     CACHE STRING "The Debian package's maintainer: \"Name <address>\"")
-# The package's own revision, after the program's version (1.2-1).
-set(VELANDOR_DEBIAN_REVISION 1)
+# The package's own revision, after the program's version (1.2-1). A package built for one Debian
+# release names it after the revision (1.2-1+deb12), so that the packages of two releases never
+# share a version: scripts/package-deb.sh sets the suffix.
+set(VELANDOR_DEBIAN_VERSION_SUFFIX "" CACHE STRING
+    "Appended to the Debian package's revision, such as +deb12")
+set(VELANDOR_DEBIAN_REVISION "1${VELANDOR_DEBIAN_VERSION_SUFFIX}")
 set(VELANDOR_DEBIAN_VERSION "${VELANDOR_PRODUCT_VERSION}-${VELANDOR_DEBIAN_REVISION}")
 
 # "2026-12-15" as a Debian changelog writes a date: "Tue, 15 Dec 2026 00:00:00 +0000".

@@ -125,7 +125,7 @@ debian_root_run() {
     # shellcheck disable=SC2016
     debian_root_as_root unshare --mount --pid --fork --propagation private \
         env ROOT="$DEBIAN_ROOT" APT_CACHE="$debian_root_cache/apt-$debian_root_release" \
-        CI="${CI:-}" \
+        CI="${CI:-}" SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-}" \
         bash -c '
             set -e
             mount -t proc proc "$ROOT/proc"
@@ -135,5 +135,6 @@ debian_root_run() {
             mount --bind "$APT_CACHE" "$ROOT/var/cache/apt/archives"
             exec chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
                 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-                CI="${CI:-}" "$@"' debian-root "$@"
+                CI="${CI:-}" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} "$@"' \
+        debian-root "$@"
 }
