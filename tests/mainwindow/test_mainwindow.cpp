@@ -8,6 +8,7 @@
 #include "MessageTexts.h"
 #include "Settle.h"
 #include "StartedProgram.h"
+#include "TestWindowsDirectory.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -53,24 +54,16 @@ QMap<QString, QString> setupKeys(const QString& path) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    // A Wine prefix of the test's own, so that the design's "C:\Windows" lands in it. On Windows
-    // the directory text names a temporary directory instead of the system's.
+    // The test's own Windows directory, and the directory text that reaches it.
     QTemporaryDir prefix_;
+    QString directoryText_;
     QString windowsDirectory() const { return prefix_.filePath(QStringLiteral("drive_c/windows")); }
-    QString directoryText() const {
-#ifdef Q_OS_WIN
-        return QDir::toNativeSeparators(windowsDirectory());
-#else
-        return QStringLiteral("C:\\Windows");
-#endif
-    }
+    QString directoryText() const { return directoryText_; }
 
     template <class Control = QWidget> Control* control(const QString& name) {
         return controlOf<Control>(FormPrincipal, name);
     }
-    QString settingsFile() const {
-        return windowsDirectory() + QStringLiteral("/Quorbel.ini");
-    }
+    QString settingsFile() const { return windowsDirectory() + QStringLiteral("/Quorbel.ini"); }
 
     // Clicks each named control in turn, waiting until it can be clicked (a colour choice is
     // enabled only at the tick after the edition or driver changed).
@@ -104,13 +97,9 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(prefix_.isValid());
-        QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("drive_c/windows")));
-#ifndef Q_OS_WIN
-        QVERIFY(QDir(prefix_.path()).mkpath(QStringLiteral("dosdevices")));
-        QVERIFY(QFile::link(QStringLiteral("../drive_c"),
-                            prefix_.filePath(QStringLiteral("dosdevices/c:"))));
-        qputenv("WINEPREFIX", QFile::encodeName(prefix_.path()));
-#endif
+        bool ready = false;
+        directoryText_ = prepareWindowsDirectory(prefix_.path(), &ready);
+        QVERIFY(ready);
     }
 
     // Qt's own texts (a text field's context menu) are French once the program has shown.
