@@ -1,32 +1,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build made on Linux with MinGW-w64 (scripts/build-windows.sh): its tests run as
-# Windows programs under Wine, with Qt's and MinGW's DLLs found where they were built.
+# The Windows build made on Linux with MinGW-w64 against a static Qt (scripts/build-windows.sh):
+# velandor.exe is one file, with Qt, MinGW's runtime, the faces and Qt's French texts inside. Its
+# tests run as Windows programs under Wine.
 if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 endif()
 
-# MinGW's own runtime, which the program and Qt need beside them.
-set(VELANDOR_MINGW_RUNTIME_DLLS)
-foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-        message(FATAL_ERROR "MinGW runtime ${dll} not found by ${CMAKE_CXX_COMPILER}")
-    endif()
-    list(APPEND VELANDOR_MINGW_RUNTIME_DLLS "${path}")
-endforeach()
+# Small: every object is optimised for size and carries both code and link-time-optimisation
+# bytecode, as Qt's own do. The program is linked with LTO (app/CMakeLists.txt); the tests, many
+# and linked often, from the code.
+add_compile_options(-flto=auto -ffat-lto-objects)
+add_link_options(-fno-lto)
+# MinGW's runtime inside too (libgcc, libstdc++, winpthreads): nothing to ship beside the program.
+add_link_options(-static)
 
-# Where Wine finds those DLLs for the tests (Windows paths through drive Z:, ';'-separated), and
-# a Wine prefix of the build's own so that the tests never touch the user's ~/.wine. Qt Test
+# The same bytes from any clone: no build path in the objects, no time in the executables.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+add_link_options(LINKER:--no-insert-timestamp)
+
+# A Wine prefix of the build's own, so that the tests never touch the user's ~/.wine. Qt Test
 # writes to the debugger output when there is no console: the WINE prefix of a variable sets it
 # in the program's environment without the prefix.
-set(wine_path "Z:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
-foreach(dll ${VELANDOR_MINGW_RUNTIME_DLLS})
-    get_filename_component(dir "${dll}" DIRECTORY)
-    string(APPEND wine_path "\\;Z:${dir}")
-endforeach()
 set(VELANDOR_WINE_TEST_ENVIRONMENT
-    "WINEPATH=${wine_path}"
     "WINEPREFIX=${PROJECT_BINARY_DIR}/wineprefix"
     "WINEDEBUG=-all"
     "WINEQT_FORCE_STDERR_LOGGING=1")
@@ -35,17 +31,5 @@ set(VELANDOR_WINE_TEST_ENVIRONMENT
 file(WRITE ${PROJECT_BINARY_DIR}/product-version.txt "${VELANDOR_PRODUCT_VERSION}")
 file(WRITE ${PROJECT_BINARY_DIR}/file-version.txt "${PROJECT_VERSION}")
 
-# Every program of the build at its top, beside the DLLs, plugins, Qt's French texts and the faces
-# it needs, as in the shipped folder.
+# Every program of the build at its top, as in the shipped folder.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-
-# The design's face and its outline companion, from fonts-wine (scripts/install-deps.sh installs
-# it). Windows has no face of either that Qt can use, so the program carries them in a "fonts"
-# folder beside it and loads them at start-up.
-foreach(face ms_sans_serif.ttf tahoma.ttf)
-    if(NOT EXISTS /usr/share/wine/fonts/${face})
-        message(FATAL_ERROR "/usr/share/wine/fonts/${face} not found: install fonts-wine "
-                            "(scripts/install-deps.sh)")
-    endif()
-    file(COPY /usr/share/wine/fonts/${face} DESTINATION ${PROJECT_BINARY_DIR}/fonts)
-endforeach()

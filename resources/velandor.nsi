@@ -1,8 +1,7 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, made by scripts/build-windows.sh with makensis, which defines:
-;   VERSION (1.2), FILE_VERSION (1.2.0.0), STAGE (the program's folder as shipped),
-;   UNINSTALL_LIST (a Delete line for each installed file, then an RMDir line for each folder),
-;   ICON, OUTFILE.
+;   VERSION (1.2), FILE_VERSION (1.2.0.0), STAGE (the program's folder as shipped: velandor.exe
+;   and the licence texts, shown on the licence page), ICON, OUTFILE.
 ; Installs for the current user, without administrator rights; /S installs silently and
 ; /D=folder (last on the command line) chooses another folder.
 Unicode true
@@ -55,7 +54,7 @@ FunctionEnd
 
 Section "Velandor"
     SetOutPath "$INSTDIR"
-    File /r "${STAGE}\*.*"
+    File "${STAGE}\velandor.exe"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\velandor.exe" "" \
         "$INSTDIR\velandor.exe" 0 SW_SHOWNORMAL "" "Configure le gestionnaire graphique de Quorbel"
@@ -77,7 +76,7 @@ SectionEnd
 ; Removes only what the installer put there: a folder that holds anything else stays. The
 ; settings file that the program wrote is the user's and stays too.
 Section "Uninstall"
-    !include "${UNINSTALL_LIST}"
+    Delete "$INSTDIR\velandor.exe"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${APP_NAME}.lnk"

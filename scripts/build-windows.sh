@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velandor for 64-bit Windows on this Linux machine: installs the MinGW-w64 cross compilers,
-# Wine and NSIS, builds Qt for Windows once from the distribution's own qt6-base source into a
-# cache outside the tree, then builds build-windows/velandor.exe (runnable in place), the zip and
-# the installer.
+# Wine and NSIS, builds a static Qt for Windows once from the distribution's own qt6-base source
+# into a cache outside the tree, then builds build-windows/velandor.exe (one file, runnable
+# anywhere), the zip and the installer.
 # usage: scripts/build-windows.sh [--qt-only]   (--qt-only: stop once Qt for Windows is ready)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +16,17 @@ run_as_root() {
         sudo "$@"
     fi
 }
+
+# --- The host ------------------------------------------------------------------------------------
+# Qt for Windows is built from the host's own qt6-base source with the host's MinGW-w64; the
+# configuration below is built and tested with Debian 12's (Qt 6.4.2, GCC 12). Another host would
+# build another Qt with other compilers, untested: stop before spending an hour on it.
+. /etc/os-release
+if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
+    echo "The Windows build runs on a Debian 12 (bookworm) host only; this is ${PRETTY_NAME:-unknown}." >&2
+    echo "On another machine, run it in a Debian 12 root, or use the release's Windows packages." >&2
+    exit 1
+fi
 
 # --- The toolchain -------------------------------------------------------------------------------
 "$root/scripts/install-deps.sh"
@@ -46,38 +57,61 @@ fi
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${qt_package_version%%+*}
 
-# Core, Gui, Widgets, Test and the Windows platform plugin; nothing Velandor does not use.
-# direct2d off needs directwrite3 off too (qwindows.dll does not link otherwise); the source
-# package drops the Wintab headers, hence no tablet events.
+# A static Qt, so that velandor.exe is one file: Core, Gui, Widgets, Test and the Windows platform
+# plugin, with the runtime of MinGW linked in, optimised for size, and without what neither the
+# program nor its tests use. direct2d off needs directwrite3 off too; the source package drops the
+# Wintab headers, hence no tablet events.
 qt_configure=(
-    -release -shared -strip
+    -release -static -static-runtime -optimize-size
     -xplatform win32-g++
     -qt-host-path /usr
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-glib -no-fontconfig
+    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz
     -no-feature-sql -no-feature-network -no-feature-xml -no-feature-concurrent
     -no-feature-printsupport -no-feature-vulkan
     -no-feature-direct2d -no-feature-directwrite3 -no-feature-tabletevent
     -no-feature-testlib_selfcover
-    -qt-zlib -qt-libpng -no-libjpeg -qt-pcre
+    -no-feature-style-windowsvista -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-pdf -no-feature-movie -no-feature-gif
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-graphicsview -no-feature-graphicseffect
+    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
+    -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber -no-feature-keysequenceedit
+    -no-feature-fontcombobox -no-feature-splashscreen -no-feature-syntaxhighlighter
+    -no-feature-textbrowser -no-feature-undoview -no-feature-columnview
+    -no-feature-datawidgetmapper
+    -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
 )
+# Every object of Qt, its bundled libraries included, carries both code and link-time optimisation
+# bytecode: the program is linked with LTO, the tests without. (Qt's own -ltcg leaves the bundled
+# libraries' objects with bytecode only, which MinGW's archiver cannot index.)
+qt_compile_flags="-flto=auto -ffat-lto-objects"
 cc=x86_64-w64-mingw32-gcc-posix
 cxx=x86_64-w64-mingw32-g++-posix
+# The archiver and indexer that read LTO bytecode, of the same compilers.
 toolchain_text="set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $cc)
 set(CMAKE_CXX_COMPILER $cxx)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_AR /usr/bin/x86_64-w64-mingw32-gcc-ar-posix CACHE FILEPATH \"\")
+set(CMAKE_RANLIB /usr/bin/x86_64-w64-mingw32-gcc-ranlib-posix CACHE FILEPATH \"\")
+set(CMAKE_C_COMPILER_AR /usr/bin/x86_64-w64-mingw32-gcc-ar-posix CACHE FILEPATH \"\")
+set(CMAKE_CXX_COMPILER_AR /usr/bin/x86_64-w64-mingw32-gcc-ar-posix CACHE FILEPATH \"\")
+set(CMAKE_C_COMPILER_RANLIB /usr/bin/x86_64-w64-mingw32-gcc-ranlib-posix CACHE FILEPATH \"\")
+set(CMAKE_CXX_COMPILER_RANLIB /usr/bin/x86_64-w64-mingw32-gcc-ranlib-posix CACHE FILEPATH \"\")
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 "
-qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$toolchain_text" |
+qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" "$toolchain_text" |
     sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
-qt_prefix=$cache/qt-$qt_version-mingw64-$qt_key
+qt_prefix=$cache/qt-$qt_version-mingw64-static-$qt_key
 # Kept beside the cached Qt: Qt's own toolchain file loads it for every build made with Qt.
 toolchain=$cache/mingw64-posix-$qt_key.cmake
 mkdir -p "$cache"
@@ -114,8 +148,11 @@ else
     (
         cd "$work/build"
         # The configure line is recorded here and in the cache's key.
+        # The build's own paths do not go into the libraries (nor into what links them).
         "$src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- \
             -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
+            -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$(nproc)"
         cmake --install .
@@ -127,68 +164,49 @@ fi
 [ "${1:-}" = "--qt-only" ] && exit 0
 
 # --- Velandor -----------------------------------------------------------------------------------
+# The same bytes from any clone, any directory, any time: the times the packages record are the
+# last commit's (or SOURCE_DATE_EPOCH's, when the caller sets it).
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 out="$root/build-windows"
-"$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DVELANDOR_BUILD_BENCH=OFF >/dev/null
+"$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build "$out" --parallel "$(nproc)"
 
-# Everything velandor.exe needs beside it: Qt's libraries and plugins, MinGW's runtime, Qt's
-# French texts, and a qt.conf that tells Qt to look for them there. (Its two faces are put in
-# the build's fonts folder by the build itself, for the tests too.)
-deploy=(
-    "$qt_prefix/bin/Qt6Core.dll" "$qt_prefix/bin/Qt6Gui.dll" "$qt_prefix/bin/Qt6Widgets.dll"
-)
-for dll in libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll; do
-    deploy+=("$("$cxx" -print-file-name="$dll")")
-done
-plugins=(platforms/qwindows.dll)
-for file in "$qt_prefix"/plugins/{styles,imageformats}/*.dll; do
-    [ -e "$file" ] && plugins+=("${file#"$qt_prefix/plugins/"}")
-done
-translations=(/usr/share/qt6/translations/qtbase_fr.qm)
-
-# The program's folder as it is shipped, runnable where it is.
-deploy_to() {
-    local dir=$1 file
-    mkdir -p "$dir/translations"
-    for file in "${deploy[@]}"; do
-        x86_64-w64-mingw32-strip --strip-unneeded -o "$dir/$(basename "$file")" "$file"
-    done
-    for file in "${plugins[@]}"; do
-        mkdir -p "$dir/$(dirname "$file")"
-        cp "$qt_prefix/plugins/$file" "$dir/$file"
-    done
-    cp "${translations[@]}" "$dir/translations/"
-    printf '[Paths]\r\nPrefix=.\r\nPlugins=.\r\nTranslations=translations\r\n' >"$dir/qt.conf"
-}
-deploy_to "$out"
-
-# The packages: the folder as a zip, and an installer.
+# The packages: a zip of the program's folder, and an installer. velandor.exe needs nothing beside
+# it; the texts say under which licences it and what it holds come.
 version=$(cat "$out/product-version.txt")
 name=Velandor-$version
 stage=$out/package/$name
 rm -rf "$out/package"
 mkdir -p "$stage"
 cp "$out/velandor.exe" "$stage/"
-deploy_to "$stage"
-sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
-# The two faces the windows are drawn with (the build puts them in its fonts folder), with their
-# copyright and licence: they come from Wine, under the LGPL.
-cp -r "$out/fonts" "$stage/"
-sed 's/$/\r/' /usr/share/doc/fonts-wine/copyright >"$stage/fonts/copyright.txt"
-sed 's/$/\r/' /usr/share/common-licenses/LGPL-2.1 >"$stage/fonts/LGPL-2.1.txt"
-(cd "$out/package" && rm -f "../$name-windows-x64.zip" && zip -q -r -9 "../$name-windows-x64.zip" "$name")
+crlf() { sed 's/$/\r/' "$@"; }
+{
+    sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
+        -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" "$root/resources/windows/license-notice.txt"
+    cat "$root/LICENSE"
+    printf '\n\n%s\n\n' "=== Qt: the GNU Lesser General Public License, version 3 ==="
+    cat /usr/share/common-licenses/LGPL-3
+    printf '\n\n%s\n\n' "=== Qt and the libraries it bundles: copyright and licences, as Debian lists them ==="
+    cat /usr/share/doc/libqt6core6/copyright
+    printf '\n\n%s\n\n' "=== The MinGW-w64 runtime: copyright and licences, as Debian lists them ==="
+    cat /usr/share/doc/mingw-w64-x86-64-dev/copyright
+} | crlf >"$stage/LICENSE.txt"
+# The two faces built into the program come from Wine, under the LGPL.
+crlf /usr/share/doc/fonts-wine/copyright >"$stage/FONTS-COPYRIGHT.txt"
+crlf /usr/share/common-licenses/LGPL-2.1 >"$stage/FONTS-LGPL-2.1.txt"
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-# The uninstaller removes exactly the files it installed, then the folders they were in.
-uninstall_list=$out/package/uninstall-files.nsh
+# Entries in a fixed order, with the fixed times, and no extra fields (owner, local times).
 (
-    cd "$stage"
-    find . -type f | sed 's|^\./||; s|/|\\|g; s|.*|Delete "$INSTDIR\\&"|'
-    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|RMDir "$INSTDIR\\&"|'
-) >"$uninstall_list"
+    cd "$out/package"
+    rm -f "../$name-windows-x64.zip"
+    find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D -9 "../$name-windows-x64.zip" -@
+)
+
 makensis -V2 -INPUTCHARSET UTF8 \
     -DVERSION="$version" -DFILE_VERSION="$(cat "$out/file-version.txt")" \
-    -DSTAGE="$stage" -DUNINSTALL_LIST="$uninstall_list" -DICON="$root/resources/velandor.ico" \
+    -DSTAGE="$stage" -DICON="$root/resources/velandor.ico" \
     -DOUTFILE="$out/$name-setup.exe" "$root/resources/velandor.nsi"
 
 echo "Windows build: $out/velandor.exe, $out/$name-windows-x64.zip, $out/$name-setup.exe"
