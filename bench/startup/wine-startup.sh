@@ -23,7 +23,12 @@ time_to_window() {
     start=$(date +%s%N)
     wine "$program" >/dev/null 2>&1 &
     local pid=$!
-    timeout 60 xdotool search --sync --onlyvisible --name "$title" >/dev/null
+    # xdotool's own --sync looks only every half second: look every few milliseconds instead.
+    local deadline=$((start + 60000000000))
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || { echo "no window: $program" >&2; exit 1; }
+        sleep 0.005
+    done
     end=$(date +%s%N)
     kill "$pid" 2>/dev/null
     wine taskkill /f /im "$(basename "$program")" >/dev/null 2>&1 || true
