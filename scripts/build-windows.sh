@@ -8,14 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-run_as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    else
-        command -v sudo >/dev/null || { echo "'$*' needs root or sudo." >&2; exit 1; }
-        sudo "$@"
-    fi
-}
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
 
 # --- The host ------------------------------------------------------------------------------------
 # Qt for Windows is built from the host's own qt6-base source with the host's MinGW-w64; the
@@ -41,16 +35,7 @@ packages=(
     dpkg-dev                          # apt-get source unpacks and patches Qt's source with it
     zip unzip
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    run_as_root apt-get -o DPkg::Lock::Timeout=900 update -q
-    run_as_root apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 # --- Qt for Windows, built once ------------------------------------------------------------------
 # The same Qt version as the Linux one, whose tools (moc, uic, rcc) the cross build uses.
@@ -128,14 +113,14 @@ else
             # Each deb822 stanza of the binaries, as a deb-src stanza.
             awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ {
                      sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
-                /etc/apt/sources.list.d/debian.sources | run_as_root tee "$sources" >/dev/null
+                /etc/apt/sources.list.d/debian.sources | as_root tee "$sources" >/dev/null
         else
             sources=/etc/apt/sources.list.d/velandor-deb-src.list
             grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-                run_as_root tee "$sources" >/dev/null
+                as_root tee "$sources" >/dev/null
         fi
         echo "No deb-src entry: added $sources (source packages of the configured suites)."
-        run_as_root apt-get -o DPkg::Lock::Timeout=900 update -q
+        as_root apt-get -o DPkg::Lock::Timeout=900 update -q
     fi
 
     work=$cache/qt-build-$qt_key

@@ -14,32 +14,16 @@
 #   debian_root_run CMD...      runs CMD in it, as root, with a clean environment
 #   debian_root_leave           removes it (also done on exit)
 
+# shellcheck source=scripts/packages.sh
+source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+
 debian_root_cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor/roots
 debian_root_mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 DEBIAN_ROOT=
 
-debian_root_as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    else
-        command -v sudo >/dev/null || { echo "'$*' needs root or sudo." >&2; return 1; }
-        sudo "$@"
-    fi
-}
-
 # The tools, from the host's packages: debootstrap and the archive's keys (on Ubuntu too).
 debian_root_tools() {
-    local missing=() p
-    for p in debootstrap debian-archive-keyring; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    debian_root_as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=900 update -q
-    debian_root_as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+    install_missing debootstrap debian-archive-keyring
 }
 
 # The cached pristine root of RELEASE, made when missing; prints its path.
@@ -53,22 +37,22 @@ debian_root_pristine() {
     # The marker is written last, so an interrupted debootstrap is never taken for a root.
     if [ ! -f "$pristine.complete" ]; then
         debian_root_tools >&2
-        debian_root_as_root rm -rf --one-file-system "$pristine"
+        as_root rm -rf --one-file-system "$pristine"
         mkdir -p "$debian_root_cache"
         local started=$SECONDS
         echo "Making a Debian $release root in $pristine (once; it is cached)..." >&2
-        debian_root_as_root debootstrap --variant=minbase \
+        as_root debootstrap --variant=minbase \
             --include=ca-certificates,git,sudo \
             --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
             "$release" "$pristine" "$debian_root_mirror" >"$debian_root_cache/$release.log" 2>&1 ||
             { tail -n 20 "$debian_root_cache/$release.log" >&2; return 1; }
         # The release's updates and security fixes, as an installed system has them.
-        debian_root_as_root tee "$pristine/etc/apt/sources.list" >/dev/null <<EOF
+        as_root tee "$pristine/etc/apt/sources.list" >/dev/null <<EOF
 deb $debian_root_mirror $release main
 deb $debian_root_mirror $release-updates main
 deb http://deb.debian.org/debian-security $release-security main
 EOF
-        debian_root_as_root touch "$pristine.complete"
+        as_root touch "$pristine.complete"
         echo "Debian $release root made in $((SECONDS - started)) s." >&2
     fi
     printf '%s\n' "$pristine"
@@ -94,7 +78,7 @@ debian_root_remove() {
         echo "Not removing $copy: something is still mounted under it." >&2
         return 1
     fi
-    debian_root_as_root rm -rf --one-file-system "$copy"
+    as_root rm -rf --one-file-system "$copy"
 }
 
 debian_root_enter() {
@@ -106,8 +90,8 @@ debian_root_enter() {
     trap debian_root_leave EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    debian_root_as_root cp -a --reflink=auto "$pristine" "$DEBIAN_ROOT"
-    debian_root_as_root cp /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf"
+    as_root cp -a --reflink=auto "$pristine" "$DEBIAN_ROOT"
+    as_root cp /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf"
     # Downloaded packages are kept between runs (only the downloads: each copy installs afresh).
     mkdir -p "$debian_root_cache/apt-$release"
     debian_root_release=$release
@@ -123,7 +107,7 @@ debian_root_run() {
     [ -n "$DEBIAN_ROOT" ] || { echo "debian_root_run: no root entered" >&2; return 1; }
     # The namespace's first process mounts what the root needs, then becomes the command.
     # shellcheck disable=SC2016
-    debian_root_as_root unshare --mount --pid --fork --propagation private \
+    as_root unshare --mount --pid --fork --propagation private \
         env ROOT="$DEBIAN_ROOT" APT_CACHE="$debian_root_cache/apt-$debian_root_release" \
         CI="${CI:-}" SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-}" \
         bash -c '

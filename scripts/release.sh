@@ -52,14 +52,14 @@ deb_check='
     echo "installed and started: $(dpkg-query -W velandor)"'
 for release in bookworm trixie; do
     debian_root_enter "$release"
-    debian_root_as_root git clone --quiet --no-hardlinks "$root" "$DEBIAN_ROOT/root/velandor"
+    as_root git clone --quiet --no-hardlinks "$root" "$DEBIAN_ROOT/root/velandor"
     debian_root_run bash -c 'cd /root/velandor && bash scripts/package-deb.sh /root/out'
     package=$(find "$DEBIAN_ROOT/root/out" -name '*.deb')
     cp "$package" "$dist/"
     debian_root_leave
 
     debian_root_enter "$release"
-    debian_root_as_root cp "$dist/$(basename "$package")" "$DEBIAN_ROOT/root/"
+    as_root cp "$dist/$(basename "$package")" "$DEBIAN_ROOT/root/"
     debian_root_run bash -c "cd /root && timeout 600 bash -c '$deb_check'"
     debian_root_leave
 done

@@ -15,7 +15,7 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
 fi
 started=$SECONDS
 debian_root_enter "$release"
-debian_root_as_root git clone --quiet --no-hardlinks "$root" "$DEBIAN_ROOT/root/velandor"
+as_root git clone --quiet --no-hardlinks "$root" "$DEBIAN_ROOT/root/velandor"
 echo "Debian $release: testing $(git -C "$root" rev-parse --short HEAD) in $DEBIAN_ROOT"
 status=0
 debian_root_run bash -c 'cd /root/velandor && bash scripts/test.sh' || status=$?
