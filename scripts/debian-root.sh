@@ -37,11 +37,13 @@ debian_root_pristine() {
     # The marker is written last, so an interrupted debootstrap is never taken for a root.
     if [ ! -f "$pristine.complete" ]; then
         debian_root_tools >&2
-        as_root rm -rf --one-file-system "$pristine"
+        debian_root_remove "$pristine" || return 1
         mkdir -p "$debian_root_cache"
         local started=$SECONDS
         echo "Making a Debian $release root in $pristine (once; it is cached)..." >&2
-        as_root debootstrap --variant=minbase \
+        # debootstrap mounts /proc and /sys in the new root: in a mount namespace of its own,
+        # they go away with it even when it is killed half-way.
+        as_root unshare --mount --propagation private debootstrap --variant=minbase \
             --include=ca-certificates,git,sudo \
             --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
             "$release" "$pristine" "$debian_root_mirror" >"$debian_root_cache/$release.log" 2>&1 ||
@@ -70,7 +72,7 @@ debian_root_remove_stale() {
     done
 }
 
-# Removes a copy, refusing while anything is mounted under it.
+# Removes a root, refusing while anything is mounted under it.
 debian_root_remove() {
     local copy=$1
     if awk -v dir="$copy" '$2 == dir || index($2, dir "/") == 1 { found = 1 } END { exit !found }' \
