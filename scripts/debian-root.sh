@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Fresh Debian roots for building and testing Velandor on a release other than the host's.
 # Sourced by scripts/test-debian.sh and scripts/release.sh; needs root (or sudo), debootstrap and
 # Debian's archive.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the scripts that install what they need from the distribution's packages.
 
 # Runs a command as root: directly when already root, else through sudo.
