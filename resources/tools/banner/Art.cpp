@@ -4,11 +4,11 @@
 #include "VersionTexts.h"
 
 #include <QFont>
-#include <QRawFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRawFont>
 
 namespace {
 

@@ -6,7 +6,8 @@
 class QPainter;
 
 // The faces of the banner's lettering, from fonts-dejavu-core.
-inline constexpr const char* kTitleFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+inline constexpr const char* kTitleFaceFile =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 inline constexpr const char* kLineFaceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The main window's banner, 415 x 75: the program's title and its version (the project's, as
