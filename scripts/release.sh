@@ -38,18 +38,22 @@ mkdir -p "$dist"
 git archive --format=tar --prefix="velandor-$version/" HEAD | gzip -9n >"$dist/velandor-$version.tar.gz"
 
 # --- The Debian packages ------------------------------------------------------------------------
+# The check that a package installs and starts, run in a fresh root of its release.
+deb_check=$(cat <<'EOF'
+set -e
+cd /root
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q >/dev/null
+apt-get install -y -q ./velandor_*.deb >/dev/null
+apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
+# Started on a display of its own, it shows its main window under its own caption.
+xvfb-run -a sh -c 'velandor & xdotool search --sync --name "^Velandor - Version" >/dev/null
+                   status=$?; kill $!; exit $status'
+echo "installed and started: $(dpkg-query -W velandor)"
+EOF
+)
 # Built in a fresh root of each release from a clone at the same place, so that no path of this
 # machine goes into them; then installed with apt on another fresh root and started there.
-deb_check='
-    set -e
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null
-    apt-get install -y -q ./velandor_*.deb >/dev/null
-    apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
-    # Started on a display of its own, it shows its main window under its own caption.
-    xvfb-run -a sh -c "velandor & xdotool search --sync --name \"^Velandor - Version\" >/dev/null
-                      kill \$!"
-    echo "installed and started: $(dpkg-query -W velandor)"'
 for release in bookworm trixie; do
     debian_root_enter "$release"
     as_root git clone --quiet --no-hardlinks "$root" "$DEBIAN_ROOT/root/velandor"
@@ -60,7 +64,8 @@ for release in bookworm trixie; do
 
     debian_root_enter "$release"
     as_root cp "$dist/$(basename "$package")" "$DEBIAN_ROOT/root/"
-    debian_root_run bash -c "cd /root && timeout 600 bash -c '$deb_check'"
+    printf '%s\n' "$deb_check" | as_root tee "$DEBIAN_ROOT/root/check.sh" >/dev/null
+    debian_root_run timeout 600 bash /root/check.sh
     debian_root_leave
 done
 
