@@ -153,8 +153,10 @@ fi
 # last commit's (or SOURCE_DATE_EPOCH's, when the caller sets it).
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 out="$root/build-windows"
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 "$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" >/dev/null
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DVELANDOR_WARNINGS_AS_ERRORS="$werror" >/dev/null
 cmake --build "$out" --parallel "$(nproc)"
 
 # The packages: a zip of the program's folder, and an installer. velandor.exe needs nothing beside
