@@ -93,8 +93,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 "
-qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" "$toolchain_text" |
-    sha256sum | cut -c1-12)
+# The prefix that Qt records in itself (QLibraryInfo), the same on every machine so that no
+# machine's cache path goes into velandor.exe; Qt is installed there under a staging directory,
+# then moved into the cache (its CMake files find it wherever it is).
+qt_recorded_prefix=/opt/velandor-qt
+qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" "$toolchain_text" \
+    "$qt_recorded_prefix" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
 qt_prefix=$cache/qt-$qt_version-mingw64-static-$qt_key
 # Kept beside the cached Qt: Qt's own toolchain file loads it for every build made with Qt.
@@ -134,14 +138,15 @@ else
         cd "$work/build"
         # The configure line is recorded here and in the cache's key.
         # The build's own paths do not go into the libraries (nor into what links them).
-        "$src/configure" -prefix "$qt_prefix" "${qt_configure[@]}" -- \
+        "$src/configure" -prefix "$qt_recorded_prefix" "${qt_configure[@]}" -- \
             -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
             -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
             -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         cmake --build . --parallel "$(nproc)"
-        cmake --install .
+        DESTDIR="$work/staging" cmake --install .
     )
+    mv "$work/staging$qt_recorded_prefix" "$qt_prefix"
     touch "$qt_prefix/.complete"
     rm -rf "$work"
     echo "Qt $qt_version for Windows built in $(($(date +%s) - started)) s: $qt_prefix"
