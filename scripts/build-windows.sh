@@ -158,6 +158,11 @@ fi
 # last commit's (or SOURCE_DATE_EPOCH's, when the caller sets it).
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 out="$root/build-windows"
+# CMake's cache keeps the Qt it found first: a build made against another Qt starts afresh.
+if [ -f "$out/CMakeCache.txt" ] &&
+    ! grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" "$out/CMakeCache.txt"; then
+    rm -rf "$out"
+fi
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 "$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
