@@ -17,7 +17,8 @@ source "$root/scripts/packages.sh"
 # build another Qt with other compilers, untested: stop before spending an hour on it.
 . /etc/os-release
 if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
-    echo "The Windows build runs on a Debian 12 (bookworm) host only; this is ${PRETTY_NAME:-unknown}." >&2
+    echo "The Windows build runs on a Debian 12 (bookworm) host only;" \
+        "this is ${PRETTY_NAME:-unknown}." >&2
     echo "On another machine, run it in a Debian 12 root, or use the release's Windows packages." >&2
     exit 1
 fi
@@ -97,8 +98,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # machine's cache path goes into velandor.exe; Qt is installed there under a staging directory,
 # then moved into the cache (its CMake files find it wherever it is).
 qt_recorded_prefix=/opt/velandor-qt
-qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" "$toolchain_text" \
-    "$qt_recorded_prefix" | sha256sum | cut -c1-12)
+qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" \
+    "$toolchain_text" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
 qt_prefix=$cache/qt-$qt_version-mingw64-static-$qt_key
 # Kept beside the cached Qt: Qt's own toolchain file loads it for every build made with Qt.
