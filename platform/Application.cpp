@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "Handler.h"
 #include "MessageDialog.h"
+#include "Picture.h"
 
 #include <limits>
 #include <QDir>
@@ -28,12 +29,16 @@ QEvent::Type endRequestType() {
 // without these resources (a test of this layer alone) keeps Qt's default icon.
 QIcon programIcon(int largest) {
     QIcon icon;
+    // Listed without a name filter, which Qt would compile into a regular expression.
     const QDir icons(QStringLiteral(":/icons"));
-    for (const QFileInfo& file :
-         icons.entryInfoList({QStringLiteral("velandor-*.png")}, QDir::Files)) {
-        const int size = file.baseName().section(QLatin1Char('-'), 1).toInt();
-        if (size <= largest)
-            icon.addFile(file.filePath(), QSize(size, size));
+    const QString prefix = QStringLiteral("velandor-");
+    const QString suffix = QStringLiteral(".png");
+    for (const QString& name : icons.entryList(QDir::Files, QDir::Unsorted)) {
+        if (!name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        const int size = QStringView(name).sliced(prefix.size()).chopped(suffix.size()).toInt();
+        if (size > 0 && size <= largest)
+            icon.addPixmap(resourcePicture(icons.filePath(name), "png"));
     }
     return icon;
 }

@@ -4,6 +4,7 @@
 #include "Handler.h"
 #include "LabelFit.h"
 #include "Main.h"
+#include "Picture.h"
 #include "ui_About.h"
 #include "VersionTexts.h"
 
@@ -14,6 +15,8 @@ TFormAbout* FormAbout = nullptr;
 TFormAbout::TFormAbout(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
+    // Set here, not in the design file: Designer's pictures are read with their format guessed.
+    ui->Logo->setPixmap(platform::resourcePicture(QStringLiteral(":/logo.bmp"), "bmp"));
     ui->LblAbout2->setText(version::aboutLine());
     setBorderStyle(platform::BorderStyle::Dialog);
     platform::growLabelsToFitText(*this);

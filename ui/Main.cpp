@@ -10,6 +10,7 @@
 #include "LabelFit.h"
 #include "MessageDialog.h"
 #include "OptionState.h"
+#include "Picture.h"
 #include "ScreenResolution.h"
 #include "ui_Main.h"
 #include "VersionTexts.h"
@@ -65,6 +66,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     : platform::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()),
       Timer1(new QTimer(this)) {
     ui->setupUi(this);
+    // Set here, not in the design file: Designer's pictures are read with their format guessed.
+    ui->ImageLogo->setPixmap(platform::resourcePicture(QStringLiteral(":/banner.bmp"), "bmp"));
     setWindowTitle(version::mainCaption());
     platform::growLabelsToFitText(*this);
     setBorderStyle(platform::BorderStyle::SingleFixed);
