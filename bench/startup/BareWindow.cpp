@@ -25,6 +25,8 @@ BareWindow::BareWindow() {
     for (int i = 0; i < 2; ++i)
         (new QLineEdit(QStringLiteral("Text %1").arg(i), this))
             ->setGeometry(8 + 168 * i, 240, 145, 21);
+    // Like the main window, it opens with its first text field focused: its caret blinks.
+    findChild<QLineEdit*>()->setFocus();
     for (int i = 0; i < 5; ++i)
         (new QPushButton(QStringLiteral("Button %1").arg(i), this))
             ->setGeometry(8, 272 + 40 * i, 409, 33);

@@ -148,5 +148,6 @@ int runChild(int argc, char** argv, const char* measure, const char* subject) {
         ticker.start(1);
     }
     bare.show();
+    bare.activateWindow(); // as the main window does when it shows
     return application->exec();
 }

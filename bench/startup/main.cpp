@@ -4,7 +4,8 @@
 //     bare window with about thirty child widgets (median of RUNS alternating runs, as ratios);
 //     what the program loads once it has painted (the large icon sizes) shows in the RSS of the
 //     idle window, reported beside;
-//   - CPU used over 10 s by the idle, shown main window against a bare window with a 1 ms timer;
+//   - CPU used over 10 s by the idle, shown main window against a bare window with a 1 ms timer
+//     (median of 3 alternating runs);
 //   - paint events in the main window during 5 s of steady ticks.
 // Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU at most
 // 1.2 x the bare timer window, no repaint. Needs a display; from the build directory:
@@ -30,6 +31,7 @@ extern char** environ;
 namespace {
 
 const char* const kChildMarker = "VELANDOR_STARTUP_BENCH_CHILD";
+constexpr int kIdleRuns = 3;
 
 struct Outcome {
     std::map<std::string, double> values; // the child's "key value" lines
@@ -144,18 +146,24 @@ int main(int argc, char** argv) {
         runs, median(rssMb["velandor"]), median(rssMb["bare"]), rssRatio,
         verdict(rssRatio <= 1.05));
 
-    const Outcome idleVelandor = runChildProcess(path, "idle", "velandor");
-    const Outcome idleBare = runChildProcess(path, "idle", "bare-timer");
-    std::printf("RSS once settled, 1 s after the first paint: velandor %.1f MiB, bare window %.1f "
-                "MiB\n",
-                idleVelandor.values.at("settled-rss-kb") / 1024.0,
-                idleBare.values.at("settled-rss-kb") / 1024.0);
-    const double cpuVelandor = idleVelandor.values.at("cpu");
-    const double cpuBare = idleBare.values.at("cpu");
+    // Idle runs are long and few: alternate them too, and take the median of each.
+    std::map<std::string, std::vector<double>> idleCpu, settledMb;
+    for (int run = 0; run < kIdleRuns; ++run) {
+        for (const char* subject : {"velandor", "bare-timer"}) {
+            const Outcome outcome = runChildProcess(path, "idle", subject);
+            idleCpu[subject].push_back(outcome.values.at("cpu"));
+            settledMb[subject].push_back(outcome.values.at("settled-rss-kb") / 1024.0);
+        }
+    }
+    std::printf("RSS once settled, 1 s after the first paint (median of %d): velandor %.1f MiB, "
+                "bare window %.1f MiB\n",
+                kIdleRuns, median(settledMb["velandor"]), median(settledMb["bare-timer"]));
+    const double cpuVelandor = median(idleCpu["velandor"]);
+    const double cpuBare = median(idleCpu["bare-timer"]);
     const double cpuRatio = cpuVelandor / cpuBare;
-    std::printf("idle CPU over 10 s: velandor %.3f s, bare window with a 1 ms timer %.3f s, "
-                "ratio %.2f (%s)\n",
-                cpuVelandor, cpuBare, cpuRatio, verdict(cpuRatio <= 1.2));
+    std::printf("idle CPU over 10 s (median of %d): velandor %.3f s, bare window with a 1 ms timer "
+                "%.3f s, ratio %.2f (%s)\n",
+                kIdleRuns, cpuVelandor, cpuBare, cpuRatio, verdict(cpuRatio <= 1.2));
 
     const double paints = runChildProcess(path, "paints", "velandor").values.at("paints");
     std::printf("paint events in the main window during 5 s of steady ticks: %.0f (%s)\n", paints,
