@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using platform::MessageButtons;
 using platform::MessageDialogSeam;
@@ -133,11 +134,12 @@ private slots:
     }
 
     // The first test: the window as it first appears, the whole of it, frame included, in the
-    // middle of the screen.
+    // middle of the screen. The frame is the platform window's, asked again when the window
+    // manager tells a new one (the widget keeps the one it knew when it last moved).
     void centredWithItsFrameWhenFirstShown() {
         const QPoint screenCentre = FormPrincipal->screen()->geometry().center();
         const auto frameCentre = [] {
-            return FormPrincipal->frameGeometry().center();
+            return FormPrincipal->windowHandle()->frameGeometry().center();
         };
         QTRY_VERIFY2((frameCentre() - screenCentre).manhattanLength() <= 2,
                      qPrintable(QStringLiteral("frame centred at (%1, %2), screen centre (%3, %4)")

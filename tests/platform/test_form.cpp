@@ -221,21 +221,26 @@ void FormTest::arrowsSkipDisabledButtons() {
     QVERIFY(window->choixC->isChecked());
 }
 
-// The whole window, frame included where a window manager frames it.
+// The whole window, frame included where a window manager frames it. The frame is read from the
+// platform window, which asks again when the window manager tells a new one: the widget keeps the
+// frame it knew when it last moved, and a window placed right at once does not move again once
+// the window manager frames it.
 void FormTest::centredWhenFirstShown() {
     showAndActivate(*window);
     const QPoint screenCentre = window->screen()->geometry().center();
+    const auto frame = [&] {
+        return window->windowHandle()->frameGeometry();
+    };
     const auto report = [&] {
         return QStringLiteral("window frame (%1, %2) %3x%4, screen centre (%5, %6)")
-            .arg(window->frameGeometry().x())
-            .arg(window->frameGeometry().y())
-            .arg(window->frameGeometry().width())
-            .arg(window->frameGeometry().height())
+            .arg(frame().x())
+            .arg(frame().y())
+            .arg(frame().width())
+            .arg(frame().height())
             .arg(screenCentre.x())
             .arg(screenCentre.y());
     };
-    QTRY_VERIFY2((window->frameGeometry().center() - screenCentre).manhattanLength() <= 2,
-                 qPrintable(report()));
+    QTRY_VERIFY2((frame().center() - screenCentre).manhattanLength() <= 2, qPrintable(report()));
 }
 
 void FormTest::shownAgainWhereItWasHidden_data() {
