@@ -20,11 +20,10 @@ QStringList mappedPlugins(const QStringList& kinds) {
         return {QStringLiteral("/proc/self/maps unreadable")};
     QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
         for (const QString& kind : kinds) {
-            const QString entry = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-            if (entry.contains(QLatin1Char('/') + kind + QLatin1Char('/')) &&
-                !found.contains(entry))
-                found << entry;
+            if (path.contains(QLatin1Char('/') + kind + QLatin1Char('/')) && !found.contains(path))
+                found << path;
         }
     }
     return found;
