@@ -1,33 +1,157 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The writer on Windows: the system's profile API does the work.
+// The writer on Windows: the system's profile API does the work, on the file named and, inside
+// the places Windows virtualises for legacy programs, on the per-user copy the game reads.
 #include "Exception.h"
 #include "IniFile.h"
+#include "VirtualStore.h"
 
+#include <algorithm>
+#include <optional>
+#include <shlobj.h>
+#include <stdexcept>
 #include <vector>
 #include <windows.h>
 
 namespace {
 
-// UTF-8 to the ANSI code page, through UTF-16; characters the code page lacks become '?'.
-std::string toAnsi(const std::string& utf8) {
+std::wstring toWide(const std::string& utf8) {
     const int size = static_cast<int>(utf8.size());
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength) + 1);
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wideLength);
-    const int ansiLength =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
-                        nullptr);
-    return ansi;
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (length <= 0 && size > 0)
+        throw std::invalid_argument("not UTF-8");
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string toUtf8(const std::wstring& wide) {
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+// The absolute form of a path, as the file system will see it.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    full.resize(written < length ? written : 0);
+    return full.empty() ? path : full;
+}
+
+std::string knownFolder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)))
+        folder = toUtf8(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Where a virtualised game would read `path` from, when Windows virtualises its folder.
+std::optional<std::wstring> virtualStoreCopy(const std::wstring& path) {
+    const std::vector<std::string> virtualised = {
+        knownFolder(FOLDERID_Windows), knownFolder(FOLDERID_ProgramFiles),
+        knownFolder(FOLDERID_ProgramFilesX86), knownFolder(FOLDERID_ProgramData)};
+    const auto copy =
+        virtualstore::copyPath(toUtf8(path), virtualised, knownFolder(FOLDERID_LocalAppData));
+    if (!copy)
+        return std::nullopt;
+    return toWide(*copy);
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Creates the folders above `file` that are missing, as Windows does for the copy.
+bool makeParentFolders(const std::wstring& file) {
+    for (std::size_t i = file.find(L'\\', 3); i != std::wstring::npos;
+         i = file.find(L'\\', i + 1)) {
+        const std::wstring folder = file.substr(0, i);
+        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return true;
+}
+
+// Makes `copy` a byte copy of `real`, written as the user's own new file (not with the real file's
+// attributes, which may forbid writing); on failure no partial copy is left.
+bool seedCopy(const std::wstring& real, const std::wstring& copy) {
+    HANDLE from = CreateFileW(real.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (from == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<char> bytes;
+    char buffer[1 << 16];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(from, buffer, sizeof buffer, &read, nullptr)) && read > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    CloseHandle(from);
+    if (!ok)
+        return false;
+    HANDLE to = CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (to == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    ok = bytes.empty() ||
+         (WriteFile(to, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+          written == bytes.size());
+    ok = FlushFileBuffers(to) && ok;
+    CloseHandle(to);
+    if (!ok)
+        DeleteFileW(copy.c_str());
+    return ok;
 }
 
 } // namespace
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-    if (!WritePrivateProfileStringA(toAnsi(section).c_str(), toAnsi(key).c_str(),
-                                    toAnsi(value).c_str(), toAnsi(fileName_).c_str())) {
-        throw Exception("Impossible d'écrire dans " + fileName_);
+    using virtualstore::RealWrite;
+    const auto fail = [&] {
+        return Exception("Impossible d'écrire dans " + fileName_);
+    };
+    try {
+        const std::wstring wideSection = toWide(section), wideKey = toWide(key),
+                           wideValue = toWide(value);
+        // The wide API takes the path as typed, whatever the code page; a file it creates, or
+        // finds without a Unicode mark, is still written in the code page, as the games read it.
+        const auto write = [&](const std::wstring& file) {
+            return WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(),
+                                              wideValue.c_str(), file.c_str()) != 0;
+        };
+        const std::wstring real = fullPath(toWide(fileName_));
+        const auto copy = virtualStoreCopy(real);
+        const bool copyExists = copy && exists(*copy);
+
+        RealWrite outcome = RealWrite::Written;
+        if (!write(real))
+            outcome =
+                GetLastError() == ERROR_ACCESS_DENIED ? RealWrite::Refused : RealWrite::Failed;
+        const virtualstore::Plan plan = virtualstore::plan({.virtualised = copy.has_value(),
+                                                            .real = outcome,
+                                                            .copyExists = copyExists,
+                                                            .realExists = exists(real)});
+        if (!plan.ok)
+            throw fail();
+        if (!plan.writeCopy)
+            return;
+        if (!makeParentFolders(*copy))
+            throw fail();
+        if (plan.seedCopy && !seedCopy(real, *copy))
+            throw fail();
+        if (!write(*copy))
+            throw fail();
+    } catch (const std::invalid_argument&) {
+        throw fail();
     }
 }

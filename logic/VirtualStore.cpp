@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VirtualStore.h"
+
+#include <algorithm>
+
+namespace virtualstore {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The names of a Windows path, empty ones skipped: "C:\\Windows\" gives "C:", "Windows".
+std::vector<std::string_view> namesOf(std::string_view path) {
+    std::vector<std::string_view> names;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isSeparator(path[i])) {
+            if (i > start)
+                names.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return names;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+bool hasDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// `names` lies strictly inside the directory `directory` (a file or folder below it).
+bool isInside(const std::vector<std::string_view>& names, std::string_view directory) {
+    if (!hasDrive(directory))
+        return false;
+    const auto top = namesOf(directory);
+    return names.size() > top.size() && std::equal(top.begin(), top.end(), names.begin(), sameName);
+}
+
+} // namespace
+
+std::optional<std::string> copyPath(std::string_view fullPath,
+                                    const std::vector<std::string>& namespaces,
+                                    std::string_view localAppData) {
+    if (!hasDrive(fullPath) || localAppData.empty())
+        return std::nullopt;
+    const auto names = namesOf(fullPath);
+    const bool inside = std::any_of(namespaces.begin(), namespaces.end(),
+                                    [&](const std::string& top) { return isInside(names, top); });
+    if (!inside)
+        return std::nullopt;
+    std::string copy(localAppData);
+    while (!copy.empty() && isSeparator(copy.back()))
+        copy.pop_back();
+    copy += "\\VirtualStore";
+    for (auto name = names.begin() + 1; name != names.end(); ++name)
+        (copy += '\\') += *name;
+    return copy;
+}
+
+Plan plan(const Facts& facts) {
+    switch (facts.real) {
+    case RealWrite::Written:
+        return {.ok = true, .writeCopy = facts.virtualised && facts.copyExists, .seedCopy = false};
+    case RealWrite::Refused:
+        if (!facts.virtualised)
+            return {};
+        return {.ok = true, .writeCopy = true, .seedCopy = !facts.copyExists && facts.realExists};
+    case RealWrite::Failed:
+        break;
+    }
+    return {};
+}
+
+} // namespace virtualstore
