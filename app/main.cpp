@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LibrarySearch.h"
 #include "Startup.h"
 
 int main(int argc, char** argv) {
+    restrictLibrarySearch();
     return runProgram(argc, argv);
 }
