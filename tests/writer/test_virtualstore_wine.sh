@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Configurer in the real velandor.exe under Wine, as a user who is not root, with a prefix of that
+# user's own whose Windows directory is protected as on Windows 10 and 11:
+#  1. the real file refused: the confirmation, the three keys in the per-user copy under
+#     AppData\Local\VirtualStore, which starts as the real file byte for byte; the real file
+#     untouched;
+#  2. the copy present and the real file writable: both get the keys;
+#  3. a refused directory outside the places Windows virtualises: the error, nothing written.
+# usage: test_virtualstore_wine.sh VELANDOR_EXE   (as root: it runs the program as nobody)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" != --inside ]; then
+    exe=$(realpath "${1:?usage: test_virtualstore_wine.sh VELANDOR_EXE}")
+    if [ "$(id -u)" -ne 0 ]; then
+        # Root passes every permission check: the protection is only real for another user.
+        printf '\nSKIP   : needs root, to run velandor.exe as a user who is not root\n'
+        exit 0
+    fi
+    user=nobody
+    work=$(mktemp -d /tmp/velandor-virtualstore.XXXXXX)
+    trap 'runuser -u "$user" -- env WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+          chmod -R u+w "$work"; rm -rf "$work"' EXIT
+    cp "$exe" "$work/velandor.exe"
+    cp "$0" "$work/test.sh"
+    cp -r "$here/virtualstore" "$work/expected"
+    chmod 755 "$work"
+    chown -R "$user:" "$work"
+    # Wine refuses a prefix that the running user does not own: everything below runs as the user.
+    runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG="${LANG:-C.UTF-8}" HOME="$work" \
+        WINEPREFIX="$work/prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/test.sh" --inside "$work"
+    exit $?
+fi
+
+work=$2
+expected=$work/expected
+wineboot --init >/dev/null 2>&1
+wineserver -w
+windows=$WINEPREFIX/drive_c/windows
+store=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/VirtualStore
+[ -d "$windows" ] && [ -d "$(dirname "$store")" ] || { echo "FAIL: no prefix made"; exit 1; }
+failures=0
+
+fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+same() { cmp -s "$1" "$2" || fail "$3"; }
+
+# Starts velandor.exe, types DIRECTORY into the directory field when given, presses Alt+C and
+# prints the caption of the box that answers ("Information" or "Erreur"); then ends the program.
+configure() {
+    local directory=${1:-} window box="" deadline
+    wine "$work/velandor.exe" >/dev/null 2>&1 &
+    deadline=$((SECONDS + 60))
+    until window=$(xdotool search --onlyvisible --name '^Velandor - Version' 2>/dev/null); do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "no main window"; return; }
+        sleep 0.1
+    done
+    xdotool windowfocus "$window"
+    sleep 0.5 # Wine's own activation of the window it was told has the focus
+    if [ -n "$directory" ]; then
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 20 "$directory"
+    fi
+    xdotool key --clearmodifiers alt+c
+    deadline=$((SECONDS + 30))
+    until box=$(xdotool search --onlyvisible --name '^(Information|Erreur)$' getwindowname \
+        2>/dev/null); do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "no box"; break; }
+        sleep 0.1
+    done
+    # The box comes once every write of the press is done: the files are final now.
+    wineserver -k
+    wait 2>/dev/null || true
+    echo "$box"
+}
+
+# The Windows directory protected as Windows protects it: neither it nor its files writable.
+protect() { chmod a-w "$@"; }
+unprotect() { chmod u+w "$@"; }
+
+case_name="refused: the per-user copy"
+rm -rf "$store"
+cp "$expected/real.ini" "$windows/Quorbel.ini"
+protect "$windows/Quorbel.ini" "$windows"
+answer=$(configure)
+[ "$answer" = Information ] || fail "the box was '$answer', not the confirmation"
+same "$windows/Quorbel.ini" "$expected/real.ini" "the real file changed"
+[ -f "$store/Windows/Quorbel.ini" ] || fail "no copy in the VirtualStore"
+# The copy starts as the real file, whole: every other section is kept, byte for byte.
+head -c "$(stat -c %s "$expected/real.ini")" "$store/Windows/Quorbel.ini" 2>/dev/null |
+    cmp -s - "$expected/real.ini" || fail "the copy does not start as the real file"
+same "$store/Windows/Quorbel.ini" "$expected/real-configured.ini" "the copy lacks the keys"
+unprotect "$windows" "$windows/Quorbel.ini"
+
+case_name="allowed, copy present: both"
+cp "$expected/real.ini" "$windows/Quorbel.ini"
+cp "$expected/copy.ini" "$store/Windows/Quorbel.ini"
+answer=$(configure)
+[ "$answer" = Information ] || fail "the box was '$answer', not the confirmation"
+same "$windows/Quorbel.ini" "$expected/real-configured.ini" "the real file lacks the keys"
+same "$store/Windows/Quorbel.ini" "$expected/copy-configured.ini" "the copy lacks the keys"
+
+case_name="refused outside the virtualised places: the error"
+rm -rf "$store"
+mkdir "$WINEPREFIX/drive_c/Jeux"
+cp "$expected/real.ini" "$WINEPREFIX/drive_c/Jeux/Quorbel.ini"
+protect "$WINEPREFIX/drive_c/Jeux/Quorbel.ini" "$WINEPREFIX/drive_c/Jeux"
+answer=$(configure 'C:\Jeux')
+[ "$answer" = Erreur ] || fail "the box was '$answer', not the error"
+same "$WINEPREFIX/drive_c/Jeux/Quorbel.ini" "$expected/real.ini" "the file changed"
+[ ! -e "$store" ] || fail "something was written in the VirtualStore: $(find "$store")"
+unprotect "$WINEPREFIX/drive_c/Jeux"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS: the three cases"
