@@ -68,6 +68,15 @@ void TestIniFailures::failure_data() {
     QTest::newRow("name of dots only") << "C:\\Windows\\...\\quorbel.ini";
     QTest::newRow("drive not mapped") << "Q:\\Windows\\Quorbel.ini";
     QTest::newRow("drive root itself") << "C:\\";
+    // What Windows takes for a network share or a device is no file here either.
+    QTest::newRow("network path") << "\\\\%1\\Quorbel.ini";
+    QTest::newRow("device namespace") << "\\\\.\\%1\\Quorbel.ini";
+    QTest::newRow("device name") << "%1/CON";
+    QTest::newRow("device name, any case, extension") << "%1/nul.ini";
+    QTest::newRow("device name, blank before the extension") << "%1/Aux .ini";
+    QTest::newRow("numbered device name") << "%1/com1.ini";
+    QTest::newRow("numbered device name, last number") << "%1/LPT9";
+    QTest::newRow("device name on a drive") << "C:\\Windows\\PRN.ini";
 }
 
 void TestIniFailures::failure() {
