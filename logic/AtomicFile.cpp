@@ -321,9 +321,10 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
     return true;
 }
 
-// For a writable file in a directory that takes no new file. Only the bytes from the change on
-// are written. Space is reserved first, so that a full disk fails before the file is touched; a
-// write that fails anyway puts the old bytes back.
+// For a file that a rename would lose something of (see replaceByRename): the file stays the
+// same inode, with all it carries. Only the bytes from the change on are written. Space is
+// reserved first, so that a full disk fails before the file is touched; a write that fails
+// anyway puts the old bytes back.
 void rewriteInPlace(int directory, const Location& at, const Existing& old,
                     const NewContent& content) {
     FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
