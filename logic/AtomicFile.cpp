@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtomicFile.h"
 
+#include "FileAttributes.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace atomicfile {
@@ -21,9 +27,19 @@ namespace {
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) {
+                ::close(fd_);
+            }
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -48,6 +64,31 @@ struct Location {
     std::string name;
 };
 
+Location split(const std::string& path) {
+    const auto slash = path.rfind('/');
+    Location location;
+    location.directory = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    location.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return location;
+}
+
+// The kernel's protected_symlinks rule, which does not apply to links this writer follows by
+// itself: in a sticky directory that everyone may write, a link is followed only when it belongs
+// to this user or to the directory's owner. Another user's link there could point the write at
+// any file this user may write.
+void checkLinkMayBeFollowed(const std::string& directory, const struct stat& link) {
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+        fail("stat directory");
+    }
+    const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+    if (shared && link.st_uid != geteuid() && link.st_uid != info.st_uid) {
+        fail("symbolic link", EACCES);
+    }
+}
+
 // The file a path designates once symbolic links are followed; the links themselves stay.
 Location locate(std::string path) {
     for (int hops = 0;; ++hops) {
@@ -58,6 +99,7 @@ Location locate(std::string path) {
         if (hops == 40) {
             fail("symbolic links", ELOOP);
         }
+        checkLinkMayBeFollowed(split(path).directory, info);
         std::vector<char> target(static_cast<std::size_t>(info.st_size) + 256);
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
@@ -70,16 +112,34 @@ Location locate(std::string path) {
         }
         path = next;
     }
-    const auto slash = path.rfind('/');
-    Location location;
-    location.directory = slash == std::string::npos ? "."
-                         : slash == 0               ? "/"
-                                                    : path.substr(0, slash);
-    location.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    Location location = split(path);
     if (location.name.empty()) {
         fail("open", EISDIR);
     }
     return location;
+}
+
+// Takes the directory's lock, waiting for another writer at most `patience`: anyone who may open
+// the directory may lock it, and nobody may keep this program waiting for good.
+void lockWithin(int directory, std::chrono::milliseconds patience) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + patience;
+    auto pause = std::chrono::milliseconds(1);
+    while (flock(directory, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            fail("flock");
+        }
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            fail("flock", ETIMEDOUT);
+        }
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(pause, deadline - now)); // short while the holder is quick
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 // Writes the pieces one after the other from `offset`, each straight from where it lies.
@@ -99,65 +159,53 @@ void writeAll(int fd, std::initializer_list<std::string_view> pieces, off_t offs
     }
 }
 
-// The file's bytes are read into memory that each thread keeps from one write to the next: a
-// fresh megabyte for every write would cost as many page faults.
-class ReadBuffer {
-public:
-    char* reserve(std::size_t size) {
-        if (size > capacity_) {
-            data_ = std::make_unique_for_overwrite<char[]>(size);
-            capacity_ = size;
-        }
-        return data_.get();
-    }
-    // Grows to `size`, keeping the first `kept` bytes.
-    char* grow(std::size_t size, std::size_t kept) {
-        auto bigger = std::make_unique_for_overwrite<char[]>(size);
-        std::copy_n(data_.get(), kept, bigger.get());
-        data_ = std::move(bigger);
-        capacity_ = size;
-        return data_.get();
-    }
-    std::size_t capacity() const { return capacity_; }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t capacity_ = 0;
-};
-
-thread_local ReadBuffer readBuffer;
-
 struct Existing {
     bool exists = false;
+    FileDescriptor fd; // open for reading, for the attributes the new file must carry
     struct stat info {};
-    std::string_view content; // in this thread's read buffer, until the next read
+    std::unique_ptr<char[]> bytes; // freed with the write: a file read once is not kept
+    std::string_view content;
 };
 
+// Reads the whole file, which must be a regular file of at most kMaxFileSize bytes.
 Existing readExisting(int directory, const std::string& name) {
     Existing file;
-    // Non-blocking, so that a FIFO put in the file's place cannot hang the write.
-    FileDescriptor fd(openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
+    // Non-blocking, so that a FIFO put in the file's place cannot hang the write; never through
+    // a link put in the file's place since its path was resolved.
+    file.fd = FileDescriptor(
+        openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (file.fd.get() < 0) {
         if (errno == ENOENT) {
             return file;
         }
         fail("open");
     }
     file.exists = true;
-    if (fstat(fd.get(), &file.info) != 0) {
+    if (fstat(file.fd.get(), &file.info) != 0) {
         fail("fstat");
     }
     if (!S_ISREG(file.info.st_mode)) {
         fail("open", S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL);
     }
+    if (file.info.st_size > static_cast<off_t>(kMaxFileSize)) {
+        fail("read", EFBIG);
+    }
     // One byte more than the file holds, so that the end shows without growing the buffer.
-    char* data = readBuffer.reserve(static_cast<std::size_t>(file.info.st_size) + 1);
+    std::size_t capacity = static_cast<std::size_t>(file.info.st_size) + 1;
+    file.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
     for (;;) {
-        if (size == readBuffer.capacity()) {
-            data = readBuffer.grow(size * 2, size); // the file grew since fstat
+        if (size == capacity) { // the file grew since fstat
+            if (size > kMaxFileSize) {
+                fail("read", EFBIG);
+            }
+            const std::size_t bigger = std::min(size * 2, kMaxFileSize + 1);
+            auto grown = std::make_unique_for_overwrite<char[]>(bigger);
+            std::copy_n(file.bytes.get(), size, grown.get());
+            file.bytes = std::move(grown);
+            capacity = bigger;
         }
-        const ssize_t got = read(fd.get(), data + size, readBuffer.capacity() - size);
+        const ssize_t got = read(file.fd.get(), file.bytes.get() + size, capacity - size);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -169,7 +217,7 @@ Existing readExisting(int directory, const std::string& name) {
         }
         size += static_cast<std::size_t>(got);
     }
-    file.content = std::string_view(data, size);
+    file.content = std::string_view(file.bytes.get(), size);
     return file;
 }
 
@@ -186,84 +234,106 @@ struct NewContent {
     std::size_t size() const { return before.size() + replacement.size() + after.size(); }
 };
 
-// The temporary file of a write to `name`: the marker and six characters drawn from the name. It
-// fits wherever the name does, and a write killed before it could remove it leaves a file that
-// the next write to the same file finds by its name, without listing the directory.
-std::string temporaryNameFor(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+constexpr std::string_view kNameDigits =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+std::string randomTemporaryName() {
+    unsigned char random[6] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        fail("getrandom");
     }
-    constexpr std::string_view kDigits =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    std::string temporary(kTemporaryMarker);
-    for (int i = 0; i < 6; ++i, hash /= kDigits.size()) {
-        temporary += kDigits[hash % kDigits.size()];
+    std::string name(kTemporaryMarker);
+    for (const unsigned char byte : random) {
+        name += kNameDigits[byte % kNameDigits.size()];
+    }
+    return name;
+}
+
+int createExclusive(int directory, const std::string& name, mode_t mode) {
+    return openat(directory, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  mode);
+}
+
+struct Temporary {
+    FileDescriptor fd;
+    std::string name;
+};
+
+// Creates the temporary file, never through a link nor over an existing file. The name drawn
+// from the file's comes first; one already there was left by a killed write (every write into
+// this directory holds its lock, so no write in progress owns it) and is removed. When it cannot
+// be (another user's file in a sticky directory, a directory), a random name is used instead.
+Temporary createTemporary(int directory, std::string_view fileName, mode_t mode) {
+    Temporary temporary{FileDescriptor(), temporaryNameFor(fileName)};
+    temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
+    if (temporary.fd.get() >= 0 || errno != EEXIST) {
+        return temporary;
+    }
+    if (unlinkat(directory, temporary.name.c_str(), 0) == 0) {
+        temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
+        if (temporary.fd.get() >= 0 || errno != EEXIST) {
+            return temporary;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.name = randomTemporaryName();
+        temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
+        if (temporary.fd.get() >= 0 || errno != EEXIST) {
+            return temporary;
+        }
     }
     return temporary;
 }
 
-// Creates the temporary file, never through a link nor over an existing file. One already there
-// was left by a killed write: every write into this directory holds its lock, so no write in
-// progress owns it.
-int createTemporary(int directory, const std::string& name, mode_t mode) {
-    for (int attempt = 0;; ++attempt) {
-        const int fd = openat(directory, name.c_str(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST || attempt == 1 ||
-            unlinkat(directory, name.c_str(), 0) != 0) {
-            return fd;
-        }
-    }
-}
-
-// Writes the new content beside the file and renames it over it. Returns false when the
-// directory does not allow a temporary file.
+// Writes the new content beside the file and renames it over it. Returns false, having written
+// nothing, when a rename would lose something: the directory takes no new file, the file has
+// other links, or the new file cannot be given the old one's owner, group, mode and attributes.
 bool replaceByRename(int directory, const Location& at, const Existing& old,
                      const NewContent& content) {
-    const std::string temporaryName = temporaryNameFor(at.name);
+    if (old.exists && old.info.st_nlink > 1) {
+        return false;
+    }
     // A new file gets the usual mode (the umask applies); a replaced one gets its own below.
-    FileDescriptor fd(createTemporary(directory, temporaryName, old.exists ? 0600 : 0666));
-    if (fd.get() < 0) {
+    Temporary temporary = createTemporary(directory, at.name, old.exists ? 0600 : 0666);
+    if (temporary.fd.get() < 0) {
         if (old.exists) {
             return false;
         }
         fail("create temporary file");
     }
     try {
-        if (old.exists) {
-            // Ownership only where allowed; chown clears set-id bits, so the mode comes after.
-            if (fchown(fd.get(), old.info.st_uid, old.info.st_gid) != 0) {
-                [[maybe_unused]] const int ignored =
-                    fchown(fd.get(), static_cast<uid_t>(-1), old.info.st_gid);
-            }
-            if (fchmod(fd.get(), old.info.st_mode & 07777) != 0) {
-                fail("fchmod");
-            }
+        if (old.exists && !copyAttributes(old.fd.get(), old.info, temporary.fd.get())) {
+            unlinkat(directory, temporary.name.c_str(), 0);
+            return false;
         }
-        writeAll(fd.get(), {content.before, content.replacement, content.after}, 0);
-        if (fsync(fd.get()) != 0) {
+        writeAll(temporary.fd.get(), {content.before, content.replacement, content.after}, 0);
+        if (fsync(temporary.fd.get()) != 0) {
             fail("fsync");
         }
-        fd.close();
-        if (renameat(directory, temporaryName.c_str(), directory, at.name.c_str()) != 0) {
+        temporary.fd.close();
+        if (renameat(directory, temporary.name.c_str(), directory, at.name.c_str()) != 0) {
             fail("rename");
         }
     } catch (...) {
-        unlinkat(directory, temporaryName.c_str(), 0);
+        unlinkat(directory, temporary.name.c_str(), 0);
         throw;
     }
     return true;
 }
 
-// For a writable file in a directory that takes no new file. Only the bytes from the change on
-// are written. Space is reserved first, so that a full disk fails before the file is touched; a
-// write that fails anyway puts the old bytes back.
+// For a file that a rename would lose something of (see replaceByRename): the file stays the
+// same inode, with all it carries. Only the bytes from the change on are written. Space is
+// reserved first, so that a full disk fails before the file is touched; a write that fails
+// anyway puts the old bytes back.
 void rewriteInPlace(int directory, const Location& at, const Existing& old,
                     const NewContent& content) {
-    FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || fstat(fd.get(), &info) != 0) {
         fail("open");
+    }
+    if (info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino) {
+        fail("open", EAGAIN); // replaced since it was read, by a writer that takes no lock
     }
     if (content.size() > old.content.size() &&
         fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
@@ -293,6 +363,18 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
 
 } // namespace
 
+std::string temporaryNameFor(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    std::string temporary(kTemporaryMarker);
+    for (int i = 0; i < 6; ++i, hash /= kNameDigits.size()) {
+        temporary += kNameDigits[hash % kNameDigits.size()];
+    }
+    return temporary;
+}
+
 void rewrite(const std::string& path, const std::function<Splice(std::string_view)>& change) {
     const Location at = locate(path);
     // The lock is on the directory: unlike the file, it keeps its inode across the rename, and
@@ -301,11 +383,7 @@ void rewrite(const std::string& path, const std::function<Splice(std::string_vie
     if (directory.get() < 0) {
         fail("open directory");
     }
-    while (flock(directory.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            fail("flock");
-        }
-    }
+    lockWithin(directory.get(), kLockPatience);
 
     const Existing old = readExisting(directory.get(), at.name);
     // Renaming would replace a read-only file that Windows would refuse to write. A file that

@@ -7,8 +7,7 @@
 #include "ProfileText.h"
 #include "WindowsPath.h"
 
-#include <stdexcept>
-#include <system_error>
+#include <exception>
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
@@ -16,9 +15,9 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
         atomicfile::rewrite(winpath::toLocalPath(fileName_), [&](std::string_view old) {
             return profile::profileChange(old, section, key, value);
         });
-    } catch (const std::system_error&) {
-        throw Exception("Impossible d'écrire dans " + fileName_);
-    } catch (const std::invalid_argument&) { // a name Windows refuses, or a line break
+    } catch (const std::exception&) {
+        // The file system's refusals, a name Windows refuses, a line break in a value, memory
+        // running out: every one is a write that did not happen.
         throw Exception("Impossible d'écrire dans " + fileName_);
     }
 }

@@ -61,6 +61,24 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every directory on Windows, also with
+// an extension ("nul.ini") or blanks before it: such a path never names a file there.
+bool isDeviceName(std::string_view name) {
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    for (const std::string_view device : {"con", "prn", "aux", "nul"}) {
+        if (sameIgnoringCase(name, device)) {
+            return true;
+        }
+    }
+    return name.size() == 4 &&
+           (sameIgnoringCase(name.substr(0, 3), "com") ||
+            sameIgnoringCase(name.substr(0, 3), "lpt")) &&
+           name[3] >= '1' && name[3] <= '9';
+}
+
 void checkName(std::string_view name) {
     for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 ||
@@ -68,6 +86,16 @@ void checkName(std::string_view name) {
             throw std::invalid_argument("invalid name in path");
         }
     }
+    if (isDeviceName(name)) {
+        throw std::invalid_argument("device name in path");
+    }
+}
+
+// "\\server\share\..." and "\\.\COM1" name a network share or a device on Windows, which
+// means nothing here. "//" alone stays a path on this machine, as it is on Linux.
+bool isNetworkOrDevicePath(std::string_view path) {
+    return path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]) &&
+           (path[0] == '\\' || path[1] == '\\');
 }
 
 // Appends the names of `path` to `names`, resolving "." and ".." on the names alone, as Windows
@@ -126,6 +154,9 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
 } // namespace
 
 std::string toLocalPath(std::string_view typed) {
+    if (isNetworkOrDevicePath(typed)) {
+        throw std::invalid_argument("network or device path");
+    }
     std::string root = "/";
     std::vector<std::string> names;
     if (startsWithDrive(typed)) {

@@ -13,7 +13,9 @@ namespace winpath {
 // keeps the case it was typed in. Trailing dots and spaces of a name are dropped, "." and ".."
 // are resolved on the names themselves and never climb above the drive (or "/"). Any other path
 // is a path on this machine, relative ones from the working directory.
-// Throws std::invalid_argument for a name Windows refuses (<>:"|?* or a control character).
+// Throws std::invalid_argument for what Windows would not take as a file: a name with <>:"|?* or
+// a control character, a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an
+// extension), or a network or device path ("\\server\share", "\\.\COM1").
 std::string toLocalPath(std::string_view typed);
 
 } // namespace winpath

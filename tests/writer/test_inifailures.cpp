@@ -2,6 +2,7 @@
 // Writes that cannot be done: each throws Exception with the message the program expects, and
 // leaves the directory exactly as it was (old content, no temporary file). Also what a
 // successful write must keep of the file: its symbolic link, mode and owner.
+#include "AtomicFile.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "WriterTestSupport.h"
@@ -37,6 +38,9 @@ private slots:
     void permissions_data();
     void permissions();
     void fileSizeLimitReached();
+    void settingsFileSize_data();
+    void settingsFileSize();
+    void memoryRunsOut();
     void symlinkModeAndOwnerKept();
 
 private:
@@ -68,6 +72,15 @@ void TestIniFailures::failure_data() {
     QTest::newRow("name of dots only") << "C:\\Windows\\...\\quorbel.ini";
     QTest::newRow("drive not mapped") << "Q:\\Windows\\Quorbel.ini";
     QTest::newRow("drive root itself") << "C:\\";
+    // What Windows takes for a network share or a device is no file here either.
+    QTest::newRow("network path") << "\\\\%1\\Quorbel.ini";
+    QTest::newRow("device namespace") << "\\\\.\\%1\\Quorbel.ini";
+    QTest::newRow("device name") << "%1/CON";
+    QTest::newRow("device name, any case, extension") << "%1/nul.ini";
+    QTest::newRow("device name, blank before the extension") << "%1/Aux .ini";
+    QTest::newRow("numbered device name") << "%1/com1.ini";
+    QTest::newRow("numbered device name, last number") << "%1/LPT9";
+    QTest::newRow("device name on a drive") << "C:\\Windows\\PRN.ini";
 }
 
 void TestIniFailures::failure() {
@@ -178,6 +191,54 @@ void TestIniFailures::fileSizeLimitReached() {
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), failureText(file));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestIniFailures::settingsFileSize_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("at the cap") << qsizetype(atomicfile::kMaxFileSize) << true;
+    QTest::newRow("one byte over the cap") << qsizetype(atomicfile::kMaxFileSize + 1) << false;
+}
+
+// A settings file is a few kilobytes: a huge one is refused, not read whole into memory.
+void TestIniFailures::settingsFileSize() {
+    QFETCH(qsizetype, size);
+    QFETCH(bool, succeeds);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Quorbel.ini");
+    const QByteArray setup = "\r\n[setup]\r\nwm=134\r\n";
+    QByteArray content(size - setup.size(), ';'); // one long comment line
+    content += setup;
+    QVERIFY(writeFile(file, content));
+
+    try {
+        TIniFile(file.toStdString()).WriteString("setup", "wm", "6");
+        QVERIFY2(succeeds, "a file over the cap was written");
+        content.chop(5); // "134\r\n"
+        QVERIFY(readFile(file) == content + "6\r\n");
+    } catch (const Exception& e) {
+        QVERIFY2(!succeeds, e.what());
+        QCOMPARE(QString::fromUtf8(e.what()), failureText(file));
+        QVERIFY(readFile(file) == content);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Quorbel.ini"});
+}
+
+// Memory running out while the file is read is a failed write like any other, in French.
+void TestIniFailures::memoryRunsOut() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Quorbel.ini");
+    QVERIFY(writeFile(file, kOldContent + QByteArray(1024 * 1024, ';') + "\r\n"));
+    const auto before = snapshot(dir.path());
+
+    QProcess process;
+    process.start(WRITER_HELPER, {"short", file, "setup", "wm", "6", "65536"});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), failureText(file));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
     QCOMPARE(snapshot(dir.path()), before);
 }
 

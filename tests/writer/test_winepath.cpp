@@ -68,6 +68,15 @@ void TestWinePath::landsIn_data() {
                                           << "jeux/Quorbel.ini";
     QTest::newRow("path on this machine, any case") << "%1/JEUX/Quorbel.ini"
                                                     << "jeux/Quorbel.ini";
+    // Only the exact device names are devices; two slashes start a path on this machine.
+    QTest::newRow("names that only begin as devices") << "%1/jeux/COM10.ini"
+                                                      << "jeux/COM10.ini";
+    QTest::newRow("device name inside a longer name") << "%1/jeux/console.ini"
+                                                      << "jeux/console.ini";
+    QTest::newRow("device name after the dot") << "%1/jeux/quorbel.con"
+                                               << "jeux/quorbel.con";
+    QTest::newRow("two slashes") << "/%1/jeux/Quorbel.ini"
+                                 << "jeux/Quorbel.ini";
 }
 
 void TestWinePath::landsIn() {
