@@ -29,13 +29,16 @@ int runProgram(int& argc, char** argv,
     try {
         platform::choosePlatform();
         platform::TApplication application(argc, argv);
+        // The first show of the main window, in Run, is part of start-up: a failure there is
+        // shown like one in the windows' creation. No failure leaves the loop itself, whose
+        // handlers each stop their own.
         try {
             startUp(application);
+            return application.Run();
         } catch (...) {
             platform::handleFailure();
             return 1;
         }
-        return application.Run();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "velandor: %s\n", failure.what());
     } catch (...) {

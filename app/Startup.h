@@ -13,8 +13,9 @@ class TApplication;
 void startUp(platform::TApplication& application);
 
 // The program from start to end: the platform, the application object, `startUp`, then the
-// message loop until the end request; returns the exit status. Without its windows the program
-// cannot go on: a failure during start-up is shown in the default stop box (on standard error
-// when it comes before the application object), and the program ends with status 1.
+// first show of the main window and the message loop until the end request; returns the exit
+// status. Without its windows the program cannot go on: a failure during start-up or the first
+// show is shown in the default stop box (on standard error when it comes before the application
+// object), and the program ends with status 1 without running the loop.
 int runProgram(int& argc, char** argv,
                const std::function<void(platform::TApplication&)>& startUp = ::startUp);

@@ -57,7 +57,8 @@ private slots:
         QTRY_VERIFY(desktop::outerGeometry(*form).height() > form->height());
         QTRY_VERIFY2(centredOn(desktop::outerGeometry(*form), centre),
                      qPrintable(centringReport(desktop::outerGeometry(*form), centre)));
-        QTest::qWait(100);
+        // Still there once the window manager has handled every request made so far.
+        QVERIFY(desktop::windowManagerCaughtUp());
         QVERIFY2(centredOn(desktop::outerGeometry(*form), centre),
                  qPrintable(centringReport(desktop::outerGeometry(*form), centre)));
     }
@@ -120,8 +121,9 @@ private slots:
                          return frame != XCB_WINDOW_NONE && frame != before && asListed();
                      }),
                      qPrintable(report()));
-            // Still there a moment later, whatever the window manager rewrote meanwhile.
-            QTest::qWait(atOnce ? 500 : 100);
+            // Still there once the window manager has handled every request made so far,
+            // whatever it rewrote meanwhile.
+            QVERIFY(desktop::windowManagerCaughtUp());
             QVERIFY2(QTest::qWaitFor(asListed), qPrintable(report()));
         }
     }
@@ -166,28 +168,20 @@ private slots:
         const QRect before = desktop::outerGeometry(*form);
         const QPoint grip = before.topLeft() + QPoint(before.width() / 2, 8);
         const QPoint offset(-83, 61);
-        runXdotool({"mousemove",
-                    QString::number(grip.x()),
-                    QString::number(grip.y()),
-                    "mousedown",
-                    "1",
-                    "sleep",
-                    "0.2",
-                    "mousemove",
-                    "--sync",
-                    QString::number(grip.x() + offset.x() / 2),
-                    QString::number(grip.y() + offset.y() / 2),
-                    "sleep",
-                    "0.1",
-                    "mousemove",
-                    "--sync",
-                    QString::number(grip.x() + offset.x()),
-                    QString::number(grip.y() + offset.y()),
-                    "sleep",
-                    "0.2",
-                    "mouseup",
-                    "1"});
+        // Each step of the drag waits until the window manager has acted on the last one. The first
+        // move makes the press a drag; the window follows the pointer from the next one.
+        const auto movePointerBy = [&](QPoint step) {
+            runXdotool({"mousemove", "--sync", QString::number(grip.x() + step.x()),
+                        QString::number(grip.y() + step.y())});
+        };
+        runXdotool(
+            {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1"});
+        QVERIFY(desktop::windowManagerCaughtUp());
+        movePointerBy(offset / 2);
+        QVERIFY(desktop::windowManagerCaughtUp());
+        movePointerBy(offset);
         QTRY_COMPARE(desktop::outerGeometry(*form).topLeft(), before.topLeft() + offset);
+        runXdotool({"mouseup", "1"});
         const QRect moved = desktop::outerGeometry(*form);
         // The window manager tells the program where the window went once the drag ends.
         QTRY_COMPARE(form->frameGeometry(), moved);
@@ -196,7 +190,7 @@ private slots:
             const xcb_window_t frameBefore = desktop::frame(*form);
             form->Hide();
             QTRY_VERIFY(!form->isVisible());
-            QTest::qWait(100);
+            QVERIFY(QTest::qWaitFor([&] { return desktop::frame(*form) == XCB_WINDOW_NONE; }));
             form->Show();
             QVERIFY(QTest::qWaitForWindowExposed(form));
             // Read in the new frame, not in the one the window manager may not have let go of yet.
@@ -210,7 +204,7 @@ private slots:
                                     .arg(desktop::outerGeometry(*form).y())
                                     .arg(moved.x())
                                     .arg(moved.y())));
-            QTest::qWait(100);
+            QVERIFY(desktop::windowManagerCaughtUp());
             QCOMPARE(desktop::outerGeometry(*form), moved);
         }
     }

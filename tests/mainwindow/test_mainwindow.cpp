@@ -87,6 +87,17 @@ class TestMainWindow : public QObject {
             return names;
         }
     };
+    // The colour choices checked, and those enabled, by name: "RBC256 RBC32K".
+    QString colours(bool (QAbstractButton::*state)() const) {
+        QStringList names;
+        for (const char* name : {"RBC256", "RBC32K", "RBC16M"})
+            if ((control<QAbstractButton>(QString::fromLatin1(name))->*state)())
+                names << QString::fromLatin1(name);
+        return names.join(' ');
+    }
+    QString coloursChecked() { return colours(&QAbstractButton::isChecked); }
+    QString coloursEnabled() { return colours(&QWidget::isEnabled); }
+
     ClickSpies spyOnClicks() {
         ClickSpies result;
         for (const QString& name : kButtons + choiceNames())
@@ -101,6 +112,15 @@ private slots:
         bool ready = false;
         directoryText_ = prepareWindowsDirectory(prefix_.path(), &ready);
         QVERIFY(ready);
+
+        // The window as the program started it, before any test sets its choices: the design's
+        // edition and driver, then, from the first tick, only 256 colours, enabled and checked,
+        // and the first driver captioned for the 16-bit edition.
+        QVERIFY(control<QAbstractButton>("RBtn16bit")->isChecked());
+        QVERIFY(control<QAbstractButton>("RBDrv2")->isChecked());
+        QTRY_COMPARE(control<QAbstractButton>("RBDrv1")->text(), QStringLiteral("Quorbel"));
+        QTRY_COMPARE(coloursEnabled(), QStringLiteral("RBC256"));
+        QCOMPARE(coloursChecked(), QStringLiteral("RBC256"));
     }
 
     // Qt's own texts (a text field's context menu) are French once the program has shown.
@@ -223,9 +243,6 @@ private slots:
         QTest::addColumn<QString>("checkedColour");
         QTest::addColumn<QString>("enabledColours");
         QTest::addColumn<QString>("drv1Caption");
-        QTest::newRow("start-up: only 256") << QStringList{} << "RBC256"
-                                            << "RBC256"
-                                            << "Quorbel";
         QTest::newRow("16 bits, own driver: only 32 768, checked")
             << QStringList{"RBDrv1"} << "RBC32K"
             << "RBC32K"
@@ -252,23 +269,8 @@ private slots:
         QFETCH(QString, enabledColours);
         QFETCH(QString, drv1Caption);
         clickAll(clicks);
-
-        const auto checked = [this] {
-            QStringList names;
-            for (const char* name : {"RBC256", "RBC32K", "RBC16M"})
-                if (control<QAbstractButton>(QString::fromLatin1(name))->isChecked())
-                    names << QString::fromLatin1(name);
-            return names.join(' ');
-        };
-        const auto enabled = [this] {
-            QStringList names;
-            for (const char* name : {"RBC256", "RBC32K", "RBC16M"})
-                if (control(QString::fromLatin1(name))->isEnabled())
-                    names << QString::fromLatin1(name);
-            return names.join(' ');
-        };
-        QTRY_COMPARE(enabled(), enabledColours);
-        QTRY_COMPARE(checked(), checkedColour);
+        QTRY_COMPARE(coloursEnabled(), enabledColours);
+        QTRY_COMPARE(coloursChecked(), checkedColour);
         QTRY_COMPARE(control<QAbstractButton>("RBDrv1")->text(), drv1Caption);
     }
 

@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A failure during start-up, before the message loop: the program cannot go on without its
-// windows, so it shows the failure in the default stop box and ends with status 1 instead of
-// aborting.
+// A failure during start-up, or while the main window is first shown, before the message loop:
+// the program cannot go on without its windows, so it shows the failure in the default stop box
+// and ends with status 1 instead of aborting or running its loop.
 #include "Application.h"
 #include "MessageDialog.h"
 #include "Startup.h"
 
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <stdexcept>
+
+namespace {
+
+// A main window that cannot show.
+class WindowFailingToShow : public QWidget {
+protected:
+    void showEvent(QShowEvent* /*event*/) override {
+        throw std::runtime_error("Fenêtre impossible à afficher");
+    }
+};
+
+} // namespace
 
 using platform::MessageDialogSeam;
 
@@ -19,14 +33,23 @@ private slots:
 
     void failureIsShownAndEndsTheProgram_data() {
         QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("whileShowing");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("before the title: the program's name")
-            << false << QStringLiteral("test_startup_failure");
-        QTest::newRow("after the title: the title") << true << QStringLiteral("Velandor - Titre");
+        QTest::addColumn<QString>("message");
+        const QString title = QStringLiteral("Velandor - Titre");
+        QTest::newRow("start-up, before the title: the program's name")
+            << false << false << QStringLiteral("test_startup_failure")
+            << QStringLiteral("Fenêtre impossible à créer");
+        QTest::newRow("start-up, after the title: the title")
+            << true << false << title << QStringLiteral("Fenêtre impossible à créer");
+        QTest::newRow("first show of the main window: the title")
+            << true << true << title << QStringLiteral("Fenêtre impossible à afficher");
     }
     void failureIsShownAndEndsTheProgram() {
         QFETCH(bool, titled);
+        QFETCH(bool, whileShowing);
         QFETCH(QString, caption);
+        QFETCH(QString, message);
         MessageDialogSeam::setNextAnswer(platform::IdOk);
         int argc = 1;
         char name[] = "test_startup_failure";
@@ -35,15 +58,22 @@ private slots:
         const int status = runProgram(argc, argv, [&](platform::TApplication& application) {
             if (titled)
                 application.setTitle(QStringLiteral("Velandor - Titre"));
-            throw std::runtime_error("Fenêtre impossible à créer");
-            reachedTheLoop = true;
+            // Runs only if the message loop runs, and then ends it rather than waiting forever.
+            QTimer::singleShot(0, &application, [&] {
+                reachedTheLoop = true;
+                application.Terminate();
+            });
+            if (!whileShowing)
+                throw std::runtime_error("Fenêtre impossible à créer");
+            WindowFailingToShow* main = nullptr;
+            application.CreateForm(main);
         });
-        QCOMPARE(status, 1);
         QVERIFY(!reachedTheLoop);
+        QCOMPARE(status, 1);
         const QList<platform::ShownMessage> shown = MessageDialogSeam::shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].caption, caption);
-        QCOMPARE(shown[0].text, QStringLiteral("Fenêtre impossible à créer"));
+        QCOMPARE(shown[0].text, message);
         QCOMPARE(shown[0].kind, platform::MessageKind::Error);
         QCOMPARE(shown[0].buttons, platform::MessageButtons::Ok);
     }

@@ -314,10 +314,29 @@ void TestPackaging::packageAndMetainfoCarryTheVersion() {
              qPrintable(text.mid(release, 60)));
 }
 
+// The packager names themselves when configuring, and the package carries that name: the sources
+// configured afresh with a maintainer of the test's own, packaged from this build's program.
 void TestPackaging::maintainerIsThePackagers() {
-    const Run field = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Maintainer"});
+    const QString packager = QStringLiteral("Emballeur d'Essai <essai@velandor.invalid>");
+    const QString tree = work_.filePath("packager");
+    const Run configure =
+        run(QStringLiteral("cmake"),
+            {"-S", VELANDOR_SOURCE_DIR, "-B", tree, "-G", VELANDOR_CMAKE_GENERATOR,
+             "-DVELANDOR_PACKAGE_MAINTAINER=" + packager, "-DVELANDOR_BUILD_TESTS=OFF",
+             "-DVELANDOR_BUILD_BENCH=OFF"});
+    QVERIFY2(configure.exitCode == 0, qPrintable(configure.output));
+    const Run cpack =
+        run(QStringLiteral("cpack"),
+            {"-G", "DEB", "--config", tree + "/CPackConfig.cmake", "-B", tree + "/out", "-D",
+             "CPACK_INSTALL_CMAKE_PROJECTS=" + BinaryDir + ";Velandor;ALL;/"});
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+    const QStringList packages = QDir(tree + "/out").entryList({"*.deb"}, QDir::Files);
+    QCOMPARE(packages.size(), 1);
+
+    const Run field =
+        run(QStringLiteral("dpkg-deb"), {"-f", tree + "/out/" + packages.first(), "Maintainer"});
     QCOMPARE(field.exitCode, 0);
-    QCOMPARE(field.output.trimmed(), QStringLiteral(VELANDOR_PACKAGE_MAINTAINER));
+    QCOMPARE(field.output.trimmed(), packager);
 }
 
 // Debian's own checker finds no error and no warning in the package.

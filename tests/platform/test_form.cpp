@@ -3,6 +3,7 @@
 #include "TestWindow.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -31,7 +32,8 @@ private slots:
 
 private:
     void showAndActivate(QWidget& window);
-    TestWindow* window = nullptr;
+    // Guarded: a window that deletes itself on closing must not be deleted again.
+    QPointer<TestWindow> window;
 };
 
 void FormTest::init() {
@@ -282,11 +284,12 @@ void FormTest::showingAShownWindowActivatesIt() {
 }
 
 void FormTest::closingOnlyHides() {
-    QPointer<TestWindow> form = window;
     showAndActivate(*window);
     window->Close();
+    // A window deleted on closing goes once the deferred deletions run: run them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(!window.isNull(), "the window was deleted on closing");
     QTRY_VERIFY(!window->isVisible());
-    QVERIFY(!form.isNull());
 }
 
 QTEST_MAIN(FormTest)

@@ -89,10 +89,17 @@ void HintsTest::hintAppearsAfterThePauseAndGoesAfterTheDisplayTime() {
 void HintsTest::movingStraightToAnotherControlShowsItsHintAtOnce() {
     pointTo(window->first);
     QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), window->first->toolTip());
+
+    // The first hint is still up when the pointer moves: what matters is what comes next.
+    QElapsedTimer clock;
+    clock.start();
     pointTo(window->second);
-    QCoreApplication::processEvents();
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), window->second->toolTip());
+    // At once: before the pause after which a first hint shows, with room for a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), window->second->toolTip(), kHintPauseMs - 100);
+    // Shown for a display time of its own, not gone with the first one.
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHintHideMs + 2000);
+    QVERIFY2(clock.elapsed() >= kHintHideMs - 200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void HintsTest::aControlWithoutItsOwnHintShowsNone() {

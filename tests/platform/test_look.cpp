@@ -30,11 +30,16 @@ private slots:
     void screenResolutionCanBeReplaced();
 };
 
-// The program's font is the one for its screen's scale.
+// The program's font is the one for its screen's scale: the design's bitmap face at 100 %, with
+// its text height of 13 pixels, the outline face at any other scale; both at the design's size.
 void LookTest::designFontWithItsTextHeight() {
-    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-    QCOMPARE(QApplication::font(), fontForScale(ratio));
-    QCOMPARE(QApplication::font().pixelSize(), 11);
+    const QFont font = QApplication::font();
+    const bool unscaled = QGuiApplication::primaryScreen()->devicePixelRatio() == 1.0;
+    QCOMPARE(QFontInfo(font).family(),
+             unscaled ? QStringLiteral("MS Sans Serif") : QStringLiteral("Tahoma"));
+    QCOMPARE(font.pixelSize(), 11);
+    if (unscaled)
+        QCOMPARE(QFontMetrics(font).height(), 13);
 }
 
 void LookTest::fontPerScale_data() {
