@@ -70,9 +70,9 @@ for release in bookworm trixie; do
 done
 
 # --- Windows ------------------------------------------------------------------------------------
-# The same build that CI tests (scripts/build-windows.sh), then the program alone in an empty
-# folder, under a Wine prefix of its own.
-bash "$root/scripts/build-windows.sh"
+# The same build and packages that CI tests (scripts/package-windows.sh), then the program alone in
+# an empty folder, under a Wine prefix of its own.
+bash "$root/scripts/package-windows.sh"
 cp "build-windows/Velandor-$version-windows-x64.zip" "build-windows/Velandor-$version-setup.exe" \
     "$dist/"
 check=$(mktemp -d)
