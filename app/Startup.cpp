@@ -15,7 +15,7 @@
 #include <exception>
 
 void startUp(platform::TApplication& application) {
-    platform::applyLook(application);
+    platform::applyLook();
     application.AfterFirstPaint([&application] { platform::loadQtFrenchTexts(application); });
     platform::installHints(application);
     application.setTitle(version::applicationTitle());

@@ -27,7 +27,7 @@ set(VELANDOR_WINE_TEST_ENVIRONMENT
     "WINEDEBUG=-all"
     "WINEQT_FORCE_STDERR_LOGGING=1")
 
-# The versions in the packages' names and records (scripts/build-windows.sh reads them).
+# The versions in the packages' names and records (scripts/package-windows.sh reads them).
 file(WRITE ${PROJECT_BINARY_DIR}/product-version.txt "${VELANDOR_PRODUCT_VERSION}")
 file(WRITE ${PROJECT_BINARY_DIR}/file-version.txt "${PROJECT_VERSION}")
 

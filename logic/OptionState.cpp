@@ -18,17 +18,6 @@ ChoiceGroup groupOf(Choice choice) {
     return ChoiceGroup::Colours;
 }
 
-OptionState OptionState::initial() {
-    OptionState state;
-    state.check(Choice::RBtn16bit);
-    state.check(Choice::RBDrv2);
-    state.check(Choice::RBC256);
-    state.drv1Caption = captions::kDrv1Design;
-    state.directory = captions::kDefaultDirectory;
-    state.fileName = captions::kDefaultFileName;
-    return state;
-}
-
 void OptionState::check(Choice choice) {
     for (std::size_t i = 0; i < kChoiceCount; ++i) {
         const auto other = static_cast<Choice>(i);

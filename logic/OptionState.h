@@ -31,7 +31,6 @@ struct ChoiceState {
 };
 
 namespace captions {
-inline constexpr const char* kDrv1Design = "&Quorbel";
 inline constexpr const char* kDrv1For16Bit = "Quorbel";
 inline constexpr const char* kDrv1For32Bit = "DirectDraw";
 inline constexpr const char* kDefaultDirectory = "C:\\Windows";
@@ -40,9 +39,6 @@ inline constexpr const char* kDefaultFileName = "Quorbel.ini";
 
 class OptionState {
 public:
-    // The main window as designed: 16 bits, standard driver, 256 colours, all enabled.
-    static OptionState initial();
-
     bool isChecked(Choice choice) const { return at(choice).checked; }
     bool isEnabled(Choice choice) const { return at(choice).enabled; }
 

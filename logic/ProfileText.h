@@ -3,7 +3,6 @@
 
 #include "Splice.h"
 
-#include <string>
 #include <string_view>
 
 namespace profile {
@@ -19,11 +18,5 @@ namespace profile {
 // empty section or key, a line break anywhere, a key that starts with '[' or holds '='.
 Splice profileChange(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view value);
-
-// The file's bytes after that change.
-inline std::string setProfileString(std::string_view file, std::string_view section,
-                                    std::string_view key, std::string_view value) {
-    return profileChange(file, section, key, value).appliedTo(file);
-}
 
 } // namespace profile

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 // One change to a run of bytes: the bytes [begin, end) replaced by `replacement`, every other byte
 // kept. A change is carried this way, rather than as the whole new content, so that the bytes it
@@ -12,11 +11,4 @@ struct Splice {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::string replacement;
-
-    std::string appliedTo(std::string_view bytes) const {
-        std::string result;
-        result.reserve(bytes.size() - (end - begin) + replacement.size());
-        result.append(bytes.substr(0, begin)).append(replacement).append(bytes.substr(end));
-        return result;
-    }
 };

@@ -126,7 +126,7 @@ QFont fontForScale(qreal devicePixelRatio) {
     return scalableFont(design).value_or(design);
 }
 
-void applyLook(QApplication& /*application*/) {
+void applyLook() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QApplication::setFont(fontForScale(screen != nullptr ? screen->devicePixelRatio() : 1.0));
 

@@ -9,8 +9,8 @@ namespace platform {
 
 // The fixed look the windows are designed for: the "MS Sans Serif" face at 8 points from
 // fonts-wine, an explicit widget style with the button-face palette, French conventions. Call
-// once, before any window is created.
-void applyLook(QApplication& application);
+// once the application object exists, before any window is created.
+void applyLook();
 
 // Qt's own texts in French (a text field's context menu: "Copier", "Tout sélectionner"...). No
 // window needs them before the program has shown: start-up loads them after the first paint.

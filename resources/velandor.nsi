@@ -1,5 +1,5 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
-; The Windows installer, made by scripts/build-windows.sh with makensis, which defines:
+; The Windows installer, made by scripts/package-windows.sh with makensis, which defines:
 ;   VERSION (1.2), FILE_VERSION (1.2.0.0), STAGE (the program's folder as shipped: velandor.exe
 ;   and the licence texts, shown on the licence page), ICON, OUTFILE.
 ; Installs for the current user, without administrator rights; /S installs silently and

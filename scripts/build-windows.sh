@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Velandor for 64-bit Windows on this Linux machine: installs the MinGW-w64 cross compilers,
-# Wine and NSIS, builds a static Qt for Windows once from the distribution's own qt6-base source
-# into a cache outside the tree, then builds build-windows/velandor.exe (one file, runnable
-# anywhere), the zip and the installer.
+# Builds Velandor for 64-bit Windows on this Linux machine: a static Qt for Windows once, from the
+# distribution's own qt6-base source, into a cache outside the tree, then build-windows/velandor.exe
+# (one file, runnable anywhere). The toolchain comes first: scripts/install-deps.sh --windows.
+# The zip and the installer are scripts/package-windows.sh's.
 # usage: scripts/build-windows.sh [--qt-only]   (--qt-only: stop once Qt for Windows is ready)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,19 +24,7 @@ if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
 fi
 
 # --- The toolchain -------------------------------------------------------------------------------
-"$root/scripts/install-deps.sh"
-
-# Qt needs MinGW's posix thread model (std::mutex, std::thread); the compilers are named with their
-# -posix suffix below because installing the win32 variant moves the unsuffixed alternatives.
-packages=(
-    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev
-    wine wine64                       # runs the tests and the packages (64-bit programs only)
-    nsis                              # makensis, the installer
-    dpkg-dev                          # apt-get source unpacks and patches Qt's source with it
-    zip unzip
-)
-install_missing "${packages[@]}"
+require_windows_toolchain
 
 # --- Qt for Windows, built once ------------------------------------------------------------------
 # The same Qt version as the Linux one, whose tools (moc, uic, rcc) the cross build uses.
@@ -111,21 +99,10 @@ printf '%s' "$toolchain_text" >"$toolchain"
 if [ -f "$qt_prefix/.complete" ]; then
     echo "Qt $qt_version for Windows: $qt_prefix (cached)"
 else
-    # apt-get source needs a deb-src entry for the mirror and suites the binaries come from.
-    if ! apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'; then
-        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-            sources=/etc/apt/sources.list.d/velandor-deb-src.sources
-            # Each deb822 stanza of the binaries, as a deb-src stanza.
-            awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ {
-                     sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
-                /etc/apt/sources.list.d/debian.sources | as_root tee "$sources" >/dev/null
-        else
-            sources=/etc/apt/sources.list.d/velandor-deb-src.list
-            grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-                as_root tee "$sources" >/dev/null
-        fi
-        echo "No deb-src entry: added $sources (source packages of the configured suites)."
-        as_root apt-get -o DPkg::Lock::Timeout=900 update -q
+    if ! has_source_entry; then
+        echo "Qt for Windows is built from qt6-base's source, and apt has no deb-src entry." >&2
+        echo "Add one with: bash scripts/install-deps.sh --windows" >&2
+        exit 1
     fi
 
     work=$cache/qt-build-$qt_key
@@ -170,41 +147,4 @@ werror=OFF
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DVELANDOR_WARNINGS_AS_ERRORS="$werror" >/dev/null
 cmake --build "$out" --parallel "$(nproc)"
 
-# The packages: a zip of the program's folder, and an installer. velandor.exe needs nothing beside
-# it; the texts say under which licences it and what it holds come.
-version=$(cat "$out/product-version.txt")
-name=Velandor-$version
-stage=$out/package/$name
-rm -rf "$out/package"
-mkdir -p "$stage"
-cp "$out/velandor.exe" "$stage/"
-crlf() { sed 's/$/\r/' "$@"; }
-{
-    sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
-        -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" "$root/resources/windows/license-notice.txt"
-    cat "$root/LICENSE"
-    printf '\n\n%s\n\n' "=== Qt: the GNU Lesser General Public License, version 3 ==="
-    cat /usr/share/common-licenses/LGPL-3
-    printf '\n\n%s\n\n' "=== Qt and the libraries it bundles: copyright and licences, as Debian lists them ==="
-    cat /usr/share/doc/libqt6core6/copyright
-    printf '\n\n%s\n\n' "=== The MinGW-w64 runtime: copyright and licences, as Debian lists them ==="
-    cat /usr/share/doc/mingw-w64-x86-64-dev/copyright
-} | crlf >"$stage/LICENSE.txt"
-# The two faces built into the program come from Wine, under the LGPL.
-crlf /usr/share/doc/fonts-wine/copyright >"$stage/FONTS-COPYRIGHT.txt"
-crlf /usr/share/common-licenses/LGPL-2.1 >"$stage/FONTS-LGPL-2.1.txt"
-find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-
-# Entries in a fixed order, with the fixed times, and no extra fields (owner, local times).
-(
-    cd "$out/package"
-    rm -f "../$name-windows-x64.zip"
-    find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D -9 "../$name-windows-x64.zip" -@
-)
-
-makensis -V2 -INPUTCHARSET UTF8 \
-    -DVERSION="$version" -DFILE_VERSION="$(cat "$out/file-version.txt")" \
-    -DSTAGE="$stage" -DICON="$root/resources/velandor.ico" \
-    -DOUTFILE="$out/$name-setup.exe" "$root/resources/velandor.nsi"
-
-echo "Windows build: $out/velandor.exe, $out/$name-windows-x64.zip, $out/$name-setup.exe"
+echo "Windows build: $out/velandor.exe"

@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Velandor needs, from the distribution's packages.
+# With --windows, also what the Windows version needs: the MinGW-w64 cross compilers, Wine, NSIS
+# and zip, and a deb-src entry for the configured suites, from which Qt for Windows is built.
 # Safe to run again: it installs only what is missing.
+# usage: scripts/install-deps.sh [--windows]
 set -euo pipefail
-
-packages=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    libxcb1-dev                      # desktop hints Qt has no API for (taskbar listing, frame)
-    fonts-wine                       # the "MS Sans Serif" face the windows are designed for
-    fonts-dejavu-core qt6-svg-dev    # the banner and icon drawing program: lettering, SVG
-    xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
-    clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
-    desktop-file-utils appstream     # validating the desktop entry and metainfo
-    dpkg-dev file lintian            # packaging, and Debian's checks of the package
-    llvm                             # llvm-rc, to compile the Windows version record in a test
-    strace                           # makes one system call fail in the writer's tests
-    acl                              # setfacl: files with ACLs in the writer's tests
-)
 
 # shellcheck source=scripts/packages.sh
 source "$(dirname "$0")/packages.sh"
-install_missing "${packages[@]}"
+
+case "${1:-}" in
+"") windows=false ;;
+--windows) windows=true ;;
+*) echo "usage: scripts/install-deps.sh [--windows]" >&2; exit 2 ;;
+esac
+
+# apt-get source needs a deb-src entry for the mirror and suites the binaries come from: one is
+# added beside the system's own entries, each of them as a deb-src entry.
+add_source_entry() {
+    local sources
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sources=/etc/apt/sources.list.d/velandor-deb-src.sources
+        # Each deb822 stanza of the binaries, as a deb-src stanza.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+            /etc/apt/sources.list.d/debian.sources | as_root tee "$sources" >/dev/null
+    else
+        sources=/etc/apt/sources.list.d/velandor-deb-src.list
+        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+            as_root tee "$sources" >/dev/null
+    fi
+    echo "No deb-src entry: added $sources (source packages of the configured suites)."
+    as_root apt-get -o DPkg::Lock::Timeout=900 update -q
+}
+
+if [ "$windows" = true ]; then
+    install_missing "${linux_packages[@]}" "${windows_packages[@]}"
+    has_source_entry || add_source_entry
+else
+    install_missing "${linux_packages[@]}"
+fi

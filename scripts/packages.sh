@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Sourced by the scripts that install what they need from the distribution's packages.
+# Sourced by the scripts that install, or need, what comes from the distribution's packages.
 
 # Runs a command as root: directly when already root, else through sudo.
 as_root() {
@@ -12,16 +12,66 @@ as_root() {
     fi
 }
 
-# Installs those of the given packages that are not installed yet; does nothing when all are.
-install_missing() {
-    local missing=() package
+# Prints those of the given packages that are not installed, one a line.
+missing_packages() {
+    local package
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
+            echo "$package"
     done
+}
+
+# Installs those of the given packages that are not installed yet; does nothing when all are.
+install_missing() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         --no-install-recommends "${missing[@]}"
+}
+
+# What building, running, testing and packaging Velandor on Linux needs.
+linux_packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    libxcb1-dev                      # desktop hints Qt has no API for (taskbar listing, frame)
+    fonts-wine                       # the "MS Sans Serif" face the windows are designed for
+    fonts-dejavu-core qt6-svg-dev    # the banner and icon drawing program: lettering, SVG
+    xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
+    clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
+    desktop-file-utils appstream     # validating the desktop entry and metainfo
+    dpkg-dev file lintian            # packaging, and Debian's checks of the package
+    llvm                             # llvm-rc, to compile the Windows version record in a test
+    strace                           # makes one system call fail in the writer's tests
+    acl                              # setfacl: files with ACLs in the writer's tests
+)
+
+# What building, packaging and testing the Windows version needs beyond the Linux build's packages.
+# Qt needs MinGW's posix thread model (std::mutex, std::thread); the build names the compilers with
+# their -posix suffix because installing the win32 variant moves the unsuffixed alternatives.
+windows_packages=(
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev
+    wine wine64                       # runs the tests and the packages (64-bit programs only)
+    nsis                              # makensis, the installer
+    dpkg-dev                          # apt-get source unpacks and patches Qt's source with it
+    zip unzip
+)
+
+# Whether apt knows source packages (a deb-src entry), which apt-get source needs.
+has_source_entry() {
+    apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'
+}
+
+# Fails, naming what is missing, when the Windows toolchain has not been installed.
+require_windows_toolchain() {
+    local missing
+    mapfile -t missing < <(missing_packages "${linux_packages[@]}" "${windows_packages[@]}")
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "Missing for the Windows build: ${missing[*]}." >&2
+        echo "Install them with: bash scripts/install-deps.sh --windows" >&2
+        return 1
+    fi
 }

@@ -38,20 +38,6 @@ mkdir -p "$dist"
 git archive --format=tar --prefix="velandor-$version/" HEAD | gzip -9n >"$dist/velandor-$version.tar.gz"
 
 # --- The Debian packages ------------------------------------------------------------------------
-# The check that a package installs and starts, run in a fresh root of its release.
-deb_check=$(cat <<'EOF'
-set -e
-cd /root
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q >/dev/null
-apt-get install -y -q ./velandor_*.deb >/dev/null
-apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
-# Started on a display of its own, it shows its main window under its own caption.
-xvfb-run -a sh -c 'velandor & xdotool search --sync --name "^Velandor - Version" >/dev/null
-                   status=$?; kill $!; exit $status'
-echo "installed and started: $(dpkg-query -W velandor)"
-EOF
-)
 # Built in a fresh root of each release from a clone at the same place, so that no path of this
 # machine goes into them; then installed with apt on another fresh root and started there.
 for release in bookworm trixie; do
@@ -63,30 +49,19 @@ for release in bookworm trixie; do
     debian_root_leave
 
     debian_root_enter "$release"
-    as_root cp "$dist/$(basename "$package")" "$DEBIAN_ROOT/root/"
-    printf '%s\n' "$deb_check" | as_root tee "$DEBIAN_ROOT/root/check.sh" >/dev/null
-    debian_root_run timeout 600 bash /root/check.sh
+    as_root cp "$dist/$(basename "$package")" "$root/scripts/check-deb-install.sh" \
+        "$DEBIAN_ROOT/root/"
+    debian_root_run timeout 600 bash /root/check-deb-install.sh "/root/$(basename "$package")"
     debian_root_leave
 done
 
 # --- Windows ------------------------------------------------------------------------------------
-# The same build that CI tests (scripts/build-windows.sh), then the program alone in an empty
-# folder, under a Wine prefix of its own.
-bash "$root/scripts/build-windows.sh"
+# The same build and packages that CI tests (scripts/package-windows.sh), then the program alone in
+# an empty folder, under a Wine prefix of its own.
+bash "$root/scripts/package-windows.sh"
 cp "build-windows/Velandor-$version-windows-x64.zip" "build-windows/Velandor-$version-setup.exe" \
     "$dist/"
-check=$(mktemp -d)
-trap 'rm -rf "$check"; debian_root_leave' EXIT
-(cd "$check" && unzip -q "$dist/Velandor-$version-windows-x64.zip")
-WINEPREFIX="$check/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" sh -c "
-        wineboot --init >/dev/null 2>&1 && wineserver -w
-        wine '$check/Velandor-$version/velandor.exe' >/dev/null 2>&1 &
-        timeout 120 xdotool search --sync --name '^Velandor - Version' >/dev/null
-        status=\$?
-        wineserver -k
-        exit \$status"
-echo "Velandor-$version-windows-x64.zip: velandor.exe started alone under Wine"
+bash "$root/scripts/check-windows-zip.sh" "$dist/Velandor-$version-windows-x64.zip"
 
 # --- Checksums ----------------------------------------------------------------------------------
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Windows version (scripts/build-windows.sh) and runs its tests as Windows programs
-# under Wine, on a virtual X display; exits non-zero on any failure (under CI, CI=true, also on a
-# skipped test).
+# Builds the Windows version and its packages (scripts/package-windows.sh: the installer test
+# installs the real one) and runs its tests as Windows programs under Wine, on a virtual X display;
+# exits non-zero on any failure (under CI, CI=true, also on a skipped test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build-windows.sh"
+bash "$root/scripts/package-windows.sh"
 
 cd "$root/build-windows"
 # The build's own Wine prefix (the tests name it too), made once; Wine's .NET and HTML engines

@@ -2,7 +2,7 @@
 // For any file bytes and any section/key/value (from a small alphabet that can form names
 // found in the file), one write must leave the key readable with its value and every other
 // line byte for byte as it was. The checks use their own small reader, not the writer's.
-#include "ProfileText.h"
+#include "ProfileEdit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -246,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string result;
     try {
-        result = profile::setProfileString(file, section, key, value);
+        result = setProfileString(file, section, key, value);
     } catch (const std::invalid_argument&) {
         check(!argumentsValid(section, key, value));
         return 0;
@@ -278,6 +278,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readBack(after, trim(encoded(section, encoding)), trim(encoded(key, encoding)), written));
     check(written == encoded(value, encoding));
 
-    check(profile::setProfileString(result, section, key, value) == result); // steady
+    check(setProfileString(result, section, key, value) == result); // steady
     return 0;
 }

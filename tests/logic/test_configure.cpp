@@ -12,8 +12,9 @@ using configure::ProfileWrite;
 
 namespace {
 
+// Only the named choices are checked: a plan reads nothing else of the state.
 OptionState selection(const QStringList& names) {
-    OptionState state = OptionState::initial();
+    OptionState state;
     for (const QString& name : names)
         state.check(choiceNamed(name));
     return state;
@@ -168,8 +169,9 @@ private slots:
         recorder.failure = [] {
             throw std::logic_error("not ours");
         };
-        QVERIFY_THROWS_EXCEPTION(std::logic_error,
-                                 configure::run(planFor(OptionState::initial()), recorder.sinks()));
+        QVERIFY_THROWS_EXCEPTION(
+            std::logic_error, configure::run(planFor(selection({"RBtn16bit", "RBDrv2", "RBC256"})),
+                                             recorder.sinks()));
         QVERIFY(recorder.events.isEmpty());
     }
 };

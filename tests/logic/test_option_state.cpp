@@ -1,26 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChoiceNames.h"
+#include "OptionsShown.h"
 #include "OptionState.h"
+#include "ui_Main.h"
 
 #include <QTest>
 
-// The option state of the main window: its initial values, the group rule, the defaults action
-// and the availability rules, driven through sequences of user steps.
+namespace {
+
+// The state of the main window as Main.ui designs it, where every sequence of steps starts.
+OptionState designed() {
+    QWidget window;
+    Ui::TFormPrincipal().setupUi(&window);
+    return optionsShownBy(window);
+}
+
+} // namespace
+
+// The option state of the main window: the group rule, the defaults action and the availability
+// rules, driven from the window's design through sequences of user steps.
 class TestOptionState : public QObject {
     Q_OBJECT
 
 private slots:
-    void initialStateIsTheDesign() {
-        const OptionState state = OptionState::initial();
+    // The rows below read from this state; the design's texts are checked with the window's.
+    void stepsStartFromTheDesign() {
+        const OptionState state = designed();
         QCOMPARE(checkedChoices(state), QString("RBtn16bit RBDrv2 RBC256"));
         QCOMPARE(enabledChoices(state), choiceNames().join(' '));
-        QCOMPARE(state.drv1Caption, std::string("&Quorbel"));
-        QCOMPARE(state.directory, std::string("C:\\Windows"));
-        QCOMPARE(state.fileName, std::string("Quorbel.ini"));
     }
 
     void checkingUnchecksOnlyItsOwnGroup() {
-        OptionState state = OptionState::initial();
+        OptionState state = designed();
         state.check(Choice::RBDrv3);
         QCOMPARE(checkedChoices(state), QString("RBtn16bit RBDrv3 RBC256"));
         state.setEnabled(Choice::RBC16M, false);
@@ -90,7 +101,7 @@ private slots:
         QFETCH(QString, enabled);
         QFETCH(QString, drv1Caption);
 
-        OptionState state = OptionState::initial();
+        OptionState state = designed();
         for (const QString& step : steps) {
             if (step == "tick")
                 applyAvailabilityRules(state);
@@ -120,7 +131,7 @@ private slots:
 
     void steadyTicksReportNoChange() {
         QFETCH(QStringList, selection);
-        OptionState state = OptionState::initial();
+        OptionState state = designed();
         for (const QString& name : selection)
             state.check(choiceNamed(name));
         QVERIFY(applyAvailabilityRules(state));
@@ -130,7 +141,7 @@ private slots:
     }
 
     void defaultsResetTheTexts() {
-        OptionState state = OptionState::initial();
+        OptionState state = designed();
         state.directory = "D:\\Jeux\\";
         state.fileName = "";
         applyDefaults(state);
@@ -139,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOptionState)
+QTEST_MAIN(TestOptionState)
 #include "test_option_state.moc"

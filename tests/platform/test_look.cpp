@@ -16,7 +16,7 @@ class LookTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        applyLook(*qApp);
+        applyLook();
         loadQtFrenchTexts(*qApp);
     }
 

@@ -4,7 +4,7 @@
 #include "Exception.h"
 #include "FixtureWrites.h"
 #include "IniFile.h"
-#include "ProfileText.h"
+#include "ProfileEdit.h"
 #include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
@@ -101,8 +101,8 @@ void TestIniFormat::argumentsThatWouldBreakTheFile() {
     QFETCH(QString, key);
     QFETCH(QString, value);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             profile::setProfileString("[setup]\r\nwm=1\r\n", section.toStdString(),
-                                                       key.toStdString(), value.toStdString()));
+                             setProfileString("[setup]\r\nwm=1\r\n", section.toStdString(),
+                                              key.toStdString(), value.toStdString()));
 
     QTemporaryDir dir;
     const QString file = dir.filePath("Quorbel.ini");
