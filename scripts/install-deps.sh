@@ -16,6 +16,7 @@ packages=(
     dpkg-dev file lintian            # packaging, and Debian's checks of the package
     llvm                             # llvm-rc, to compile the Windows version record in a test
     strace                           # makes one system call fail in the writer's tests
+    libyaml-cpp-dev                  # the game managers' YAML files, in the Wine prefix search
 )
 
 # shellcheck source=scripts/packages.sh
