@@ -47,7 +47,7 @@ std::vector<std::string> listedLibraries(const std::string& root) {
     const auto document = text ? parseVdf(*text) : std::nullopt;
     if (!document)
         return libraries;
-    for (const auto& [key, entry] : document->second.children) {
+    for (const auto& [key, entry] : document->node.children) {
         if (!allDigits(key))
             continue; // the older form's statistics keys
         if (!entry.isBlock)
@@ -63,7 +63,7 @@ std::optional<std::string> gameName(const std::string& manifest) {
     const auto document = text ? parseVdf(*text) : std::nullopt;
     if (!document)
         return std::nullopt;
-    auto name = document->second.text("name");
+    auto name = document->node.text("name");
     if (name && name->empty())
         return std::nullopt;
     return name;

@@ -126,7 +126,7 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : reader_(text) { advance(); }
 
-    std::optional<std::pair<std::string, VdfNode>> document() {
+    std::optional<VdfEntry> document() {
         if (current_.kind != TokenKind::String)
             return std::nullopt;
         std::string key = std::move(current_.text);
@@ -141,7 +141,7 @@ public:
         // Anything but the end after the root block means the file is not what it claims.
         if (current_.kind != TokenKind::End)
             return std::nullopt;
-        return std::make_pair(std::move(key), std::move(root));
+        return VdfEntry{std::move(key), std::move(root)};
     }
 
 private:
@@ -178,7 +178,7 @@ private:
                 return false;
             }
             skipCondition();
-            node.children.emplace_back(std::move(key), std::move(child));
+            node.children.push_back({std::move(key), std::move(child)});
         }
     }
 
@@ -203,7 +203,7 @@ std::optional<std::string> VdfNode::text(std::string_view name) const {
     return node->value;
 }
 
-std::optional<std::pair<std::string, VdfNode>> parseVdf(std::string_view text) {
+std::optional<VdfEntry> parseVdf(std::string_view text) {
     return Parser(text).document();
 }
 

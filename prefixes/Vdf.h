@@ -4,16 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace prefixes {
+
+struct VdfEntry;
 
 // One node of Steam's text KeyValues format (libraryfolders.vdf, appmanifest_*.acf): either a
 // string or a block of named children, in the file's order.
 struct VdfNode {
     std::string value;
-    std::vector<std::pair<std::string, VdfNode>> children;
+    std::vector<VdfEntry> children;
     bool isBlock = false;
 
     // The first child of that name, compared without regard to ASCII case as Steam does.
@@ -22,9 +23,15 @@ struct VdfNode {
     std::optional<std::string> text(std::string_view name) const;
 };
 
+// A named node: a block's child, or a whole document.
+struct VdfEntry {
+    std::string key;
+    VdfNode node;
+};
+
 // Reads a whole text VDF document: its top-level key and block. Returns nothing when the text is
 // not one well-formed document (truncated, unbalanced, nested beyond reason), so that a damaged
 // file is skipped rather than half read.
-std::optional<std::pair<std::string, VdfNode>> parseVdf(std::string_view text);
+std::optional<VdfEntry> parseVdf(std::string_view text);
 
 } // namespace prefixes

@@ -75,9 +75,9 @@ void TestVdf::keepsTheFilesOrderAndFindsKeysWithoutCase() {
     const auto document = parseVdf("\"AppState\" { \"appid\" \"7\" \"Name\" \"Premier\" "
                                    "\"name\" \"Second\" \"InstalledDepots\" { } }");
     QVERIFY(document.has_value());
-    const auto& root = document->second;
+    const auto& root = document->node;
     QCOMPARE(root.children.size(), std::size_t{4});
-    QCOMPARE(root.children[1].first, std::string("Name"));
+    QCOMPARE(root.children[1].key, std::string("Name"));
     QCOMPARE(root.text("NAME"), std::optional<std::string>("Premier"));
     QCOMPARE(root.text("installeddepots"), std::nullopt); // a block, not a string
 }
