@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,36 +13,38 @@ namespace prefixes::files {
 namespace {
 
 // The managers' files are a few kilobytes; Steam's library list with every app id stays far
-// below this.
-constexpr off_t kMaxFileSize = 4 * 1024 * 1024;
+// below the cap.
+constexpr std::size_t kReadChunk = 4 * 1024;
+constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
 
 } // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path) {
-    // Non-blocking, so that opening a FIFO planted in a file's place returns at once.
+    // Non-blocking, so that a FIFO planted in a file's place neither blocks the open nor the
+    // reads. No fstat: the search reads hundreds of small files, and a read that comes back short
+    // has reached the end of a regular file; anything else (a device, a FIFO) either ends the
+    // same way or runs into the size cap, and the caller's parser refuses what it is not.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
     std::optional<std::string> content;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileSize) {
-        std::string bytes;
-        char buffer[16384];
-        while (true) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0 || bytes.size() + static_cast<std::size_t>(got) >
-                               static_cast<std::size_t>(kMaxFileSize)) {
-                bytes.clear();
-                break;
-            }
-            if (got == 0) {
-                content = std::move(bytes);
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(got));
+    std::string bytes(kReadChunk, '\0');
+    std::size_t filled = 0;
+    while (true) {
+        const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+        if (filled < bytes.size()) {
+            bytes.resize(filled);
+            content = std::move(bytes);
+            break;
         }
+        if (bytes.size() >= kMaxFileSize)
+            break;
+        bytes.resize(std::min(bytes.size() * 2, kMaxFileSize));
     }
     close(fd);
     return content;
@@ -61,19 +64,15 @@ std::vector<std::string> listDirectory(const std::string& path) {
     return names;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::pair<unsigned long long, unsigned long long>> identity(const std::string& path) {
+std::optional<std::pair<unsigned long long, unsigned long long>>
+directoryIdentity(const std::string& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
     return std::make_pair(static_cast<unsigned long long>(info.st_dev),
                           static_cast<unsigned long long>(info.st_ino));

@@ -10,19 +10,19 @@
 // skips whatever it cannot read.
 namespace prefixes::files {
 
-// The whole content of a regular file of reasonable size; nothing for a missing, unreadable,
-// special (a FIFO would block) or oversized file.
+// The whole content of a file of reasonable size; nothing for a missing, unreadable or
+// oversized file, nor for a directory. Never waits on a FIFO.
 std::optional<std::string> readSmallFile(const std::string& path);
 
 // The names in a directory, without "." and ".."; empty when it cannot be listed.
 std::vector<std::string> listDirectory(const std::string& path);
 
-bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
 
-// The identity of a directory (device and inode), to tell two paths to the same place apart
-// from two places; nothing when it does not exist.
-std::optional<std::pair<unsigned long long, unsigned long long>> identity(const std::string& path);
+// The identity (device and inode) of a directory, to tell two paths to the same place apart
+// from two places; nothing when it is not a directory.
+std::optional<std::pair<unsigned long long, unsigned long long>>
+directoryIdentity(const std::string& path);
 
 std::string baseName(std::string_view path);
 bool endsWith(std::string_view text, std::string_view suffix);

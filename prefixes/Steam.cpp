@@ -76,13 +76,11 @@ void findSteamPrefixes(const UserDirectories& user, Candidates& found) {
     std::vector<std::string> libraries;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     auto addLibrary = [&](const std::string& path) {
-        const auto id = files::identity(path + "/steamapps");
+        const auto id = files::directoryIdentity(path + "/steamapps");
         if (id && seen.insert(*id).second)
             libraries.push_back(path);
     };
     for (const std::string& root : steamRoots(user)) {
-        if (!files::isDirectory(root + "/steamapps"))
-            continue;
         addLibrary(root);
         for (const std::string& library : listedLibraries(root)) {
             if (library.starts_with('/'))

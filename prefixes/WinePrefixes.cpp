@@ -35,11 +35,6 @@ std::string homeDirectory() {
     return home;
 }
 
-// A directory is a Wine prefix once Wine has made it: its registry and its drive C:.
-bool isWinePrefix(const std::string& root) {
-    return files::isRegularFile(root + "/system.reg") && files::isDirectory(root + "/drive_c");
-}
-
 bool lessByNameNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         auto lower = [](char c) {
@@ -78,11 +73,13 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
     std::vector<WinePrefix> found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     for (Candidate& candidate : candidates) {
+        // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
+        // directory, and its registry. The Windows directory's identity tells the same prefix
+        // reached by two paths (a link, or two managers) from two prefixes.
         const std::string windows = candidate.root + "/drive_c/windows";
-        if (!isWinePrefix(candidate.root) || !files::isDirectory(windows))
-            continue;
-        const auto id = files::identity(candidate.root);
-        if (!id || !seen.insert(*id).second)
+        const auto id = files::directoryIdentity(windows);
+        if (!id || !files::isRegularFile(candidate.root + "/system.reg") ||
+            !seen.insert(*id).second)
             continue;
         // The name exactly as the settings file's field holds it: a path on this machine is
         // written with its names as they are typed.
