@@ -5,6 +5,8 @@
 #include "WinePrefixes.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,7 @@ private slots:
     void keepsAGamesNameWhenWinePrefixNamesItToo();
     void followsTheEnvironmentsBaseDirectories();
     void survivesLoopsFifosAndMissingDisks();
+    void skipsWhatTheUserMayNotRead();
     void writesNothing();
 
 private:
@@ -227,6 +230,55 @@ void TestPrefixes::survivesLoopsFifosAndMissingDisks() {
     // A blocked open would hang here, and the test's time limit would end it.
     const auto found = search();
     QCOMPARE(found.size(), std::size_t{15});
+}
+
+// Run as root, the search runs as nobody, for whom the home is another user's; run as a normal
+// user, the owner's own permission bits are taken away.
+void TestPrefixes::skipsWhatTheUserMayNotRead() {
+    const QString home = QString::fromStdString(home_);
+    const bool asNobody = geteuid() == 0;
+    const mode_t closed = asNobody ? 0700 : 0000;
+    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
+    while (folders.hasNext())
+        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
+    const QString lister = home + "/prefix_lister";
+    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
+    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+    const QStringList unreadable = {
+        home + "/.config/lutris/games",                                     // a folder
+        home + "/.local/share/bottles/bottles/Atelier/bottle.yml",          // a bottle's settings
+        home + "/Disques/Jeux/SteamLibrary/steamapps/appmanifest_2200.acf", // a game's manifest
+    };
+    for (const QString& path : unreadable)
+        QVERIFY(chmod(path.toUtf8().constData(), closed) == 0);
+    const auto reopen = qScopeGuard([&] {
+        for (const QString& path : unreadable)
+            chmod(path.toUtf8().constData(), 0755);
+    });
+
+    QProcess process;
+    if (asNobody)
+        process.start("setpriv",
+                      {"--reuid=nobody", "--regid=nogroup", "--clear-groups", lister, home});
+    else
+        process.start(lister, {home});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QStringList names;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            names << QString::fromUtf8(line.left(line.indexOf('\t')));
+    }
+    QVERIFY2(!names.contains("dragon"), "Lutris folder nobody may list");
+    QVERIFY2(!names.contains("Atelier de peinture"), "bottle.yml nobody may read");
+    QVERIFY2(names.contains("2200"), "Steam prefix whose manifest nobody may read");
+    // Everything else as before.
+    QCOMPARE(names.size(), 13);
+    QVERIFY(names.contains("ruines"));
+    QVERIFY(names.contains("Quorbel Quest"));
 }
 
 void TestPrefixes::writesNothing() {
