@@ -19,8 +19,8 @@ std::string variable(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// An XDG base directory: the variable when it holds an absolute path, as the specification asks,
-// else its default under the home directory.
+// An XDG base directory: the variable when it holds an absolute path (XDG has a relative one
+// ignored), else its default under the home directory.
 std::string baseDirectory(const char* name, const std::string& fallback) {
     const std::string value = variable(name);
     return value.starts_with('/') ? value : fallback;
