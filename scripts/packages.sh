@@ -46,6 +46,7 @@ linux_packages=(
     llvm                             # llvm-rc, to compile the Windows version record in a test
     strace                           # makes one system call fail in the writer's tests
     acl                              # setfacl: files with ACLs in the writer's tests
+    libyaml-cpp-dev                  # the game managers' YAML files, in the Wine prefix search
 )
 
 # What building, packaging and testing the Windows version needs beyond the Linux build's packages.

@@ -11,6 +11,7 @@
 #include "MessageDialog.h"
 #include "OptionState.h"
 #include "Picture.h"
+#include "PrefixDirectories.h"
 #include "ScreenResolution.h"
 #include "ui_Main.h"
 #include "VersionTexts.h"
@@ -73,6 +74,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     setBorderStyle(platform::BorderStyle::SingleFixed);
     setCancelButton(ui->BtnQuitter);
     ui->EditOptions1->setFocus();
+    // Nothing is searched here: the list is read when it opens.
+    offerPrefixDirectories(*ui->EditOptions1, *ui->EditOptions2);
 
     platform::connectHandler(ui->BtnDefaut, &QPushButton::clicked, this,
                              &TFormPrincipal::BtnDefautClick);

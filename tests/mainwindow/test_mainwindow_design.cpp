@@ -110,8 +110,14 @@ private slots:
         QStringList expected;
         for (const Design& design : kDesign)
             expected << QString::fromLatin1(design.name);
+        // The arrow inside the directory field's right end that opens its list of Wine
+        // prefixes: part of the field, without a hint of its own.
+        expected << QStringLiteral("EditOptions1Arrow");
         expected.sort();
         QCOMPARE(names, expected);
+        const auto* arrow = controlOf(window.get(), "EditOptions1Arrow");
+        QCOMPARE(arrow->parentWidget(), controlOf(window.get(), "EditOptions1"));
+        QCOMPARE(arrow->toolTip(), QString());
     }
 
     void banner() {

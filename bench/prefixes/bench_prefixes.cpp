@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the Wine prefix search over a home directory made for it: 3 Steam libraries holding 300
+// Proton prefixes (100 each, with their app manifests), 50 Lutris games and 20 bottles, each a
+// prefix with its registry and Windows directory.
+//
+// usage: bench_prefixes [DIRECTORY [ROUNDS]] [--drop-caches]
+//   (default: $TMPDIR or /tmp, 50 rounds). The home is made in a new folder of DIRECTORY and
+//   removed afterwards.
+// Prints the first search of the process (cold) and the median of ROUNDS searches after it
+// (warm), in wall time and in the process's CPU time (which a busy machine disturbs less). With
+// --drop-caches (root only), the kernel's page, dentry and inode caches are dropped before the cold
+// search, as after a reboot; without it, "cold" is the process's first search over files the kernel
+// has cached. Goals: cold at most 50 ms, warm at most 10 ms.
+#include "WinePrefixes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLibraries = 3;
+constexpr int kPrefixesPerLibrary = 100;
+constexpr int kLutrisGames = 50;
+constexpr int kBottles = 20;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void makePrefix(const fs::path& root) {
+    fs::create_directories(root / "drive_c/windows/system32");
+    writeFile(root / "system.reg", "WINE REGISTRY Version 2\n;; All keys relative to "
+                                   "\\\\Machine\n\n#arch=win64\n");
+    writeFile(root / "user.reg", "WINE REGISTRY Version 2\n");
+    writeFile(root / "drive_c/windows/win.ini", "[fonts]\r\n[extensions]\r\n");
+}
+
+void makeHome(const fs::path& home) {
+    const fs::path steam = home / ".local/share/Steam";
+    std::string folders = "\"libraryfolders\"\n{\n";
+    for (int library = 0; library < kLibraries; ++library) {
+        const fs::path root =
+            library == 0 ? steam : home / ("Disques/Disque" + std::to_string(library) + "/Steam");
+        folders += "\t\"" + std::to_string(library) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
+                   root.string() + "\"\n\t\t\"apps\"\n\t\t{\n";
+        for (int game = 0; game < kPrefixesPerLibrary; ++game) {
+            const std::string app = std::to_string(100000 + library * 1000 + game);
+            folders += "\t\t\t\"" + app + "\"\t\t\"1048576\"\n";
+            writeFile(root / ("steamapps/appmanifest_" + app + ".acf"),
+                      "\"AppState\"\n{\n\t\"appid\"\t\t\"" + app + "\"\n\t\"name\"\t\t\"Jeu " +
+                          app + "\"\n\t\"installdir\"\t\t\"Jeu " + app +
+                          "\"\n\t\"InstalledDepots\"\n\t{\n\t\t\"" + app +
+                          "1\"\n\t\t{\n\t\t\t\"manifest\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
+            makePrefix(root / ("steamapps/compatdata/" + app + "/pfx"));
+        }
+        folders += "\t\t}\n\t}\n";
+    }
+    writeFile(steam / "steamapps/libraryfolders.vdf", folders + "}\n");
+    for (int game = 0; game < kLutrisGames; ++game) {
+        const std::string slug = "jeu-" + std::to_string(game);
+        const fs::path prefix = home / "Games" / slug;
+        writeFile(home / (".config/lutris/games/" + slug + "-1700000000.yml"),
+                  "game:\n  exe: " + (prefix / "drive_c/jeu.exe").string() +
+                      "\n  prefix: " + prefix.string() +
+                      "\nsystem:\n  disable_compositor: true\nwine:\n  version: lutris-7.2\n");
+        makePrefix(prefix);
+    }
+    for (int bottle = 0; bottle < kBottles; ++bottle) {
+        const std::string name = "Bouteille" + std::to_string(bottle);
+        const fs::path root = home / ".local/share/bottles/bottles" / name;
+        writeFile(root / "bottle.yml", "Arch: win64\nCustom_Path: false\nDLLOverrides: {}\n"
+                                       "Environment: Application\nName: " +
+                                           name + "\nPath: " + name +
+                                           "\nRunner: soda-7.0-9\nWindows: win10\n");
+        makePrefix(root);
+    }
+}
+
+double milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Timing {
+    double wall; // milliseconds
+    double cpu;  // milliseconds of this process's CPU time, user and system
+};
+
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+Timing timedSearch(const prefixes::UserDirectories& user, std::size_t& found) {
+    const double cpuStart = cpuMilliseconds();
+    const auto start = Clock::now();
+    found = prefixes::findWinePrefixes(user, "Quorbel.ini").size();
+    return {milliseconds(Clock::now() - start), cpuMilliseconds() - cpuStart};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto drop = std::find(arguments.begin(), arguments.end(), "--drop-caches");
+    const bool dropCaches = drop != arguments.end();
+    if (dropCaches)
+        arguments.erase(drop);
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path directory = arguments.size() > 0 ? arguments[0] : (tmp ? tmp : "/tmp");
+    const int rounds = arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 50;
+
+    std::string pattern = (directory / "bench-prefixes.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path home = pattern;
+    makeHome(home);
+    sync();
+    if (dropCaches) {
+        std::ofstream caches("/proc/sys/vm/drop_caches");
+        caches << "3\n";
+        if (!caches.flush()) {
+            std::fprintf(stderr, "--drop-caches needs root\n");
+            fs::remove_all(home);
+            return 1;
+        }
+    }
+
+    const auto user = prefixes::UserDirectories::ofHome(home.string());
+    std::size_t found = 0;
+    const Timing cold = timedSearch(user, found);
+    std::vector<double> warmWall;
+    std::vector<double> warmCpu;
+    for (int i = 0; i < rounds; ++i) {
+        const Timing warm = timedSearch(user, found);
+        warmWall.push_back(warm.wall);
+        warmCpu.push_back(warm.cpu);
+    }
+    fs::remove_all(home);
+
+    const std::size_t expected = kLibraries * kPrefixesPerLibrary + kLutrisGames + kBottles;
+    std::printf("prefixes found: %zu of %zu\n", found, expected);
+    std::printf("cold (%s): %.2f ms, CPU %.2f ms (goal <= 50)\n",
+                dropCaches ? "caches dropped" : "first search of the process", cold.wall, cold.cpu);
+    std::printf("warm, median of %d: %.2f ms, CPU %.2f ms (goal <= 10)\n", rounds, median(warmWall),
+                median(warmCpu));
+    return found == expected && cold.wall <= 50 && median(warmWall) <= 10 ? 0 : 2;
+}

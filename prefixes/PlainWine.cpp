@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Wine's own prefixes: the one WINEPREFIX names, the default ~/.wine, and the prefixes winetricks
+// makes, one folder each under $XDG_DATA_HOME/wineprefixes.
+#include "Candidates.h"
+#include "Files.h"
+
+namespace prefixes {
+
+namespace {
+
+// The path as a person reads it: the home directory as "~".
+std::string shortPath(const std::string& path, const std::string& home) {
+    if (!home.empty() && path.starts_with(home + "/"))
+        return "~" + path.substr(home.size());
+    return path;
+}
+
+} // namespace
+
+void findPlainWinePrefixes(const UserDirectories& user, Candidates& found) {
+    if (const auto prefix = files::absolutePath(user.winePrefix, user.home))
+        found.push_back({Manager::Wine, shortPath(*prefix, user.home), *prefix});
+    const std::string defaultPrefix = user.home + "/.wine";
+    found.push_back({Manager::Wine, shortPath(defaultPrefix, user.home), defaultPrefix});
+    const std::string winetricks = user.dataHome + "/wineprefixes";
+    for (const std::string& name : files::listDirectory(winetricks))
+        found.push_back({Manager::Wine, name, winetricks + "/" + name});
+}
+
+} // namespace prefixes

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WinePrefixes.h"
+
+#include "Candidates.h"
+#include "Files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+
+namespace prefixes {
+
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// An XDG base directory: the variable when it holds an absolute path (XDG has a relative one
+// ignored), else its default under the home directory.
+std::string baseDirectory(const char* name, const std::string& fallback) {
+    const std::string value = variable(name);
+    return value.starts_with('/') ? value : fallback;
+}
+
+std::string homeDirectory() {
+    std::string home = variable("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+            home = entry->pw_dir;
+    }
+    return home;
+}
+
+bool lessByNameNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        return lower(x) < lower(y);
+    });
+}
+
+} // namespace
+
+UserDirectories UserDirectories::ofHome(const std::string& home) {
+    return {home, home + "/.config", home + "/.local/share", ""};
+}
+
+UserDirectories UserDirectories::current() {
+    const std::string home = homeDirectory();
+    return {home, baseDirectory("XDG_CONFIG_HOME", home + "/.config"),
+            baseDirectory("XDG_DATA_HOME", home + "/.local/share"), variable("WINEPREFIX")};
+}
+
+std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
+                                         const std::string& settingsFileName) {
+    if (user.home.empty())
+        return {};
+    // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
+    // set to a game's prefix) keeps its game's name.
+    Candidates candidates;
+    findSteamPrefixes(user, candidates);
+    findLutrisPrefixes(user, candidates);
+    findBottlesPrefixes(user, candidates);
+    findHeroicPrefixes(user, candidates);
+    findPlayOnLinuxPrefixes(user, candidates);
+    findPlainWinePrefixes(user, candidates);
+
+    std::vector<WinePrefix> found;
+    std::set<std::pair<unsigned long long, unsigned long long>> seen;
+    for (Candidate& candidate : candidates) {
+        // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
+        // directory, and its registry. The Windows directory's identity tells the same prefix
+        // reached by two paths (a link, or two managers) from two prefixes.
+        const std::string windows = candidate.root + "/drive_c/windows";
+        const auto id = files::directoryIdentity(windows);
+        if (!id || !files::isRegularFile(candidate.root + "/system.reg") ||
+            !seen.insert(*id).second)
+            continue;
+        // The name exactly as the settings file's field holds it: a path on this machine is
+        // written with its names as they are typed.
+        const bool holds =
+            !settingsFileName.empty() && files::isRegularFile(windows + "/" + settingsFileName);
+        found.push_back({candidate.manager, std::move(candidate.name), windows, holds});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const WinePrefix& a, const WinePrefix& b) {
+        if (a.holdsSettingsFile != b.holdsSettingsFile)
+            return a.holdsSettingsFile;
+        if (a.manager != b.manager)
+            return a.manager < b.manager;
+        return lessByNameNoCase(a.name, b.name);
+    });
+    return found;
+}
+
+} // namespace prefixes

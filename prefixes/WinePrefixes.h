@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace prefixes {
+
+// The programs that make Wine prefixes, in the order the list shows them.
+enum class Manager { Steam, Lutris, Bottles, Heroic, PlayOnLinux, Wine };
+
+// One Wine prefix of the user's, as a person picks it.
+struct WinePrefix {
+    Manager manager;
+    // The game's name where the manager records one, else the prefix's folder name (for plain
+    // Wine's own prefixes, the path, with ~ for the home directory).
+    std::string name;
+    // The Unix path of the prefix's Windows directory (its drive_c/windows).
+    std::string windowsDirectory;
+    // Whether that directory already holds the settings file looked for.
+    bool holdsSettingsFile = false;
+
+    bool operator==(const WinePrefix&) const = default;
+};
+
+// Where the user's files are: the home directory and the XDG base directories.
+struct UserDirectories {
+    std::string home;
+    std::string configHome; // $XDG_CONFIG_HOME, else ~/.config
+    std::string dataHome;   // $XDG_DATA_HOME, else ~/.local/share
+    std::string winePrefix; // $WINEPREFIX, empty when unset
+
+    // The current user's, from the environment.
+    static UserDirectories current();
+    // The layout of a plain home directory, without any variable set.
+    static UserDirectories ofHome(const std::string& home);
+};
+
+// Every Wine prefix the game managers and Wine itself know of for that user, each once: first
+// those whose Windows directory holds `settingsFileName`, then by manager and name. Only reads:
+// a damaged or unreadable file, a missing disk or a loop is skipped, never reported.
+std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
+                                         const std::string& settingsFileName);
+
+} // namespace prefixes

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The prefix search over a fixture home directory holding every manager's files, damaged ones
+// among them: what it must find, in which order, and what it must skip without a word.
+#include "FixtureHome.h"
+#include "WinePrefixes.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using prefixes::Manager;
+using prefixes::WinePrefix;
+
+Q_DECLARE_METATYPE(Manager)
+
+namespace {
+
+const char* const kFixtureHome = VELANDOR_FIXTURES_DIR "/home";
+
+// Every file and link under `root` with its bytes, to tell that a search changed nothing.
+QByteArray treeDigest(const QString& root) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator entries(root,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QStringList paths;
+    while (entries.hasNext())
+        paths << entries.next();
+    paths.sort();
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        hash.addData(path.toUtf8());
+        hash.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+        if (info.isFile() && !info.isSymLink()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                hash.addData(file.readAll());
+        }
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class TestPrefixes : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void findsEachManagersPrefix_data();
+    void findsEachManagersPrefix();
+    void listsHoldersFirstThenByManagerAndName();
+    void skipsDamagedFilesAndWhatIsNoPrefix();
+    void keepsAGamesNameWhenWinePrefixNamesItToo();
+    void followsTheEnvironmentsBaseDirectories();
+    void survivesLoopsFifosAndMissingDisks();
+    void skipsWhatTheUserMayNotRead();
+    void writesNothing();
+
+private:
+    std::vector<WinePrefix> search() const {
+        return prefixes::findWinePrefixes(prefixes::UserDirectories::ofHome(home_), "Quorbel.ini");
+    }
+    std::string windows(const char* relative) const {
+        return home_ + "/" + relative + "/drive_c/windows";
+    }
+
+    std::unique_ptr<QTemporaryDir> temporary_;
+    std::string home_;
+};
+
+void TestPrefixes::init() {
+    temporary_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(temporary_->isValid());
+    QVERIFY(copyFixtureHome(QString::fromUtf8(kFixtureHome), temporary_->path()));
+    home_ = temporary_->path().toStdString();
+    // ~/.steam/steam is a link to the Steam root: the same libraries a second time.
+    QVERIFY(QDir().mkpath(temporary_->path() + "/.steam"));
+    QVERIFY(QFile::link("../.local/share/Steam", temporary_->path() + "/.steam/steam"));
+}
+
+void TestPrefixes::findsEachManagersPrefix_data() {
+    QTest::addColumn<Manager>("manager");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("holds");
+    auto row = [](const char* tag, Manager manager, const char* name, const char* prefix,
+                  bool holds) {
+        QTest::newRow(tag) << manager << QString::fromUtf8(name) << QString::fromUtf8(prefix)
+                           << holds;
+    };
+    row("Steam game whose prefix is in another library than its manifest", Manager::Steam,
+        "Quorbel Quest", "Disques/Jeux/SteamLibrary/steamapps/compatdata/1234560/pfx", true);
+    row("Steam game whose manifest is in a listed library", Manager::Steam, "Tours de Garde",
+        ".local/share/Steam/steamapps/compatdata/2200/pfx", false);
+    row("Steam library in the older libraryfolders form (Flatpak root)", Manager::Steam,
+        "Vieux Jeu", "Disques/Ancien/SteamLibrary/steamapps/compatdata/5500/pfx", false);
+    row("Steam root whose library list is damaged (Snap root)", Manager::Steam, "Jeu du Snap",
+        "snap/steam/common/.local/share/Steam/steamapps/compatdata/6600/pfx", false);
+    row("Steam prefix with a damaged manifest: named after its folder", Manager::Steam, "3300",
+        ".local/share/Steam/steamapps/compatdata/3300/pfx", false);
+    row("Lutris game in the configuration folder", Manager::Lutris, "dragon", "Games/dragon",
+        false);
+    row("Lutris game in the data folder, prefix under ~", Manager::Lutris, "ruines", "Games/ruines",
+        false);
+    row("bottle", Manager::Bottles, "Atelier de peinture", ".local/share/bottles/bottles/Atelier",
+        false);
+    row("bottle in the custom bottles path", Manager::Bottles, "Cave", "Bouteilles/Cave", false);
+    row("bottle of the Flatpak", Manager::Bottles, "Flacon",
+        ".var/app/com.usebottles.bottles/data/bottles/bottles/Flacon", false);
+    row("Heroic game under Proton", Manager::Heroic, "Fennec Rally",
+        "Games/Heroic/Prefixes/default/Fennec Rally/pfx", false);
+    row("Heroic game under Wine (Flatpak)", Manager::Heroic, "Ombres",
+        "Games/Heroic/Prefixes/default/Ombres", false);
+    row("PlayOnLinux prefix", Manager::PlayOnLinux, "Caravane", ".PlayOnLinux/wineprefix/Caravane",
+        true);
+    row("Wine's default prefix", Manager::Wine, "~/.wine", ".wine", false);
+    row("winetricks prefix", Manager::Wine, "outils", ".local/share/wineprefixes/outils", false);
+}
+
+void TestPrefixes::findsEachManagersPrefix() {
+    QFETCH(Manager, manager);
+    QFETCH(QString, name);
+    QFETCH(QString, prefix);
+    QFETCH(bool, holds);
+    const WinePrefix expected{manager, name.toStdString(), windows(prefix.toUtf8().constData()),
+                              holds};
+    const auto found = search();
+    QCOMPARE(std::count(found.begin(), found.end(), expected), 1);
+}
+
+void TestPrefixes::listsHoldersFirstThenByManagerAndName() {
+    QStringList names;
+    for (const WinePrefix& prefix : search())
+        names << QString::fromStdString(prefix.name);
+    const QStringList expected = {
+        "Quorbel Quest",
+        "Caravane", // those that hold the settings file
+        "3300",
+        "Jeu du Snap",
+        "Tours de Garde",
+        "Vieux Jeu", // Steam
+        "dragon",
+        "ruines", // Lutris
+        "Atelier de peinture",
+        "Cave",
+        "Flacon", // Bottles
+        "Fennec Rally",
+        "Ombres", // Heroic
+        "outils",
+        "~/.wine", // Wine
+    };
+    QCOMPARE(names, expected);
+}
+
+// Each damaged file names a real prefix: only the file's damage can keep it out.
+void TestPrefixes::skipsDamagedFilesAndWhatIsNoPrefix() {
+    for (const WinePrefix& prefix : search()) {
+        const QString directory = QString::fromStdString(prefix.windowsDirectory);
+        QVERIFY2(!directory.contains("/Games/casse/"), "half-written Lutris file");
+        QVERIFY2(!directory.contains("/Abimee/"), "damaged bottle.yml");
+        QVERIFY2(!directory.contains("/Brise/"), "truncated Heroic file");
+        QVERIFY2(!directory.contains("/Vide/"), "PlayOnLinux folder without a prefix");
+        QVERIFY2(!directory.contains("/4400/"), "Steam compatdata without pfx");
+    }
+}
+
+void TestPrefixes::keepsAGamesNameWhenWinePrefixNamesItToo() {
+    auto user = prefixes::UserDirectories::ofHome(home_);
+    user.winePrefix = home_ + "/Games/dragon";
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini");
+    const auto dragon = std::count_if(found.begin(), found.end(), [&](const WinePrefix& p) {
+        return p.windowsDirectory == windows("Games/dragon");
+    });
+    QCOMPARE(dragon, 1);
+    QCOMPARE(found.size(), search().size());
+
+    // A WINEPREFIX of its own is offered, named by its path.
+    user.winePrefix = home_ + "/Games/casse";
+    const WinePrefix own{Manager::Wine, "~/Games/casse", windows("Games/casse"), false};
+    const auto withOwn = prefixes::findWinePrefixes(user, "Quorbel.ini");
+    QCOMPARE(std::count(withOwn.begin(), withOwn.end(), own), 1);
+}
+
+// Lutris, Bottles and Heroic follow XDG_CONFIG_HOME and XDG_DATA_HOME.
+void TestPrefixes::followsTheEnvironmentsBaseDirectories() {
+    const QString home = QString::fromStdString(home_);
+    QVERIFY(QDir().rename(home + "/.config", home + "/conf"));
+    QVERIFY(QDir().rename(home + "/.local", home + "/data"));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/conf").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/data/share").toUtf8());
+    qunsetenv("WINEPREFIX");
+    const auto user = prefixes::UserDirectories::current();
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini");
+    for (const char* name : {"dragon", "ruines", "Atelier de peinture", "Fennec Rally", "outils"}) {
+        QVERIFY2(std::any_of(found.begin(), found.end(),
+                             [&](const WinePrefix& p) { return p.name == name; }),
+                 name);
+    }
+}
+
+void TestPrefixes::survivesLoopsFifosAndMissingDisks() {
+    const QString home = QString::fromStdString(home_);
+    const QString compatdata = home + "/.local/share/Steam/steamapps/compatdata";
+    // A folder that is a link to itself, and a prefix's drive that loops.
+    QVERIFY(QFile::link("7700", compatdata + "/7700"));
+    QVERIFY(QFile::link("drive_c", compatdata + "/2200/pfx/drive_c/windows/boucle"));
+    // A FIFO in a game file's place: opening it for reading would wait for a writer forever.
+    QCOMPARE(mkfifo((home + "/.config/lutris/games/attente-1.yml").toUtf8().constData(), 0600), 0);
+    QCOMPARE(mkfifo((home + "/.config/heroic/GamesConfig/attente.json").toUtf8().constData(), 0600),
+             0);
+    // Libraries on a disk that is not there, listed in the newer form's file already, and a
+    // library that is a loop.
+    QVERIFY(QFile::link("Boucle", home + "/Disques/Boucle"));
+    QFile list(home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/"
+                      "libraryfolders.vdf");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(("\"LibraryFolders\"\n{\n\t\"1\"\t\t\"" + home +
+                "/Disques/Ancien/SteamLibrary\"\n"
+                "\t\"2\"\t\t\"" +
+                home + "/Disques/Boucle\"\n}\n")
+                   .toUtf8());
+    list.close();
+
+    // A blocked open would hang here, and the test's time limit would end it.
+    const auto found = search();
+    QCOMPARE(found.size(), std::size_t{15});
+}
+
+// Run as root, the search runs as nobody, for whom the home is another user's; run as a normal
+// user, the owner's own permission bits are taken away.
+void TestPrefixes::skipsWhatTheUserMayNotRead() {
+    const QString home = QString::fromStdString(home_);
+    const bool asNobody = geteuid() == 0;
+    const mode_t closed = asNobody ? 0700 : 0000;
+    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
+    while (folders.hasNext())
+        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
+    const QString lister = home + "/prefix_lister";
+    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
+    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+    const QStringList unreadable = {
+        home + "/.config/lutris/games",                                     // a folder
+        home + "/.local/share/bottles/bottles/Atelier/bottle.yml",          // a bottle's settings
+        home + "/Disques/Jeux/SteamLibrary/steamapps/appmanifest_2200.acf", // a game's manifest
+    };
+    for (const QString& path : unreadable)
+        QVERIFY(chmod(path.toUtf8().constData(), closed) == 0);
+    const auto reopen = qScopeGuard([&] {
+        for (const QString& path : unreadable)
+            chmod(path.toUtf8().constData(), 0755);
+    });
+
+    QProcess process;
+    if (asNobody)
+        process.start("setpriv",
+                      {"--reuid=nobody", "--regid=nogroup", "--clear-groups", lister, home});
+    else
+        process.start(lister, {home});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QStringList names;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            names << QString::fromUtf8(line.left(line.indexOf('\t')));
+    }
+    QVERIFY2(!names.contains("dragon"), "Lutris folder nobody may list");
+    QVERIFY2(!names.contains("Atelier de peinture"), "bottle.yml nobody may read");
+    QVERIFY2(names.contains("2200"), "Steam prefix whose manifest nobody may read");
+    // Everything else as before.
+    QCOMPARE(names.size(), 13);
+    QVERIFY(names.contains("ruines"));
+    QVERIFY(names.contains("Quorbel Quest"));
+}
+
+void TestPrefixes::writesNothing() {
+    const QString home = QString::fromStdString(home_);
+    const QByteArray before = treeDigest(home);
+    QTest::qSleep(20); // any write would now move a time stamp
+    search();
+    QCOMPARE(treeDigest(home), before);
+}
+
+QTEST_GUILESS_MAIN(TestPrefixes)
+#include "test_prefixes.moc"
