@@ -7,6 +7,9 @@
 #     untouched;
 #  2. the copy present and the real file writable: both get the keys;
 #  3. a refused directory outside the places Windows virtualises: the error, nothing written.
+# The files in virtualstore/ are the files before and after. Wine's profile API writes a file
+# back without its blank lines, so they have none: every byte compared is then one this program
+# is answerable for.
 # usage: test_virtualstore_wine.sh VELANDOR_EXE   (as root: it runs the program as nobody)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
