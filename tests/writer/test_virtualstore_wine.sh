@@ -99,6 +99,7 @@ unprotect "$windows" "$windows/Quorbel.ini"
 
 case_name="allowed, copy present: both"
 cp "$expected/real.ini" "$windows/Quorbel.ini"
+mkdir -p "$store/Windows"
 cp "$expected/copy.ini" "$store/Windows/Quorbel.ini"
 answer=$(configure)
 [ "$answer" = Information ] || fail "the box was '$answer', not the confirmation"
