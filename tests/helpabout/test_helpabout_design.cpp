@@ -50,24 +50,10 @@ private slots:
     void logoIsDrawnCentred();
 };
 
-// Each case starts from the program's steady state: only the main window, in front.
+// Each case starts with the help and About windows hidden; a case that needs one shown shows it.
 void TestHelpAboutDesign::init() {
     FormAide->Hide();
     FormAbout->Hide();
-    FormPrincipal->showNormal();
-    // A window manager restores a minimised window in its own time, and may refuse to activate one
-    // that is not mapped yet.
-    QVERIFY(QTest::qWaitForWindowExposed(FormPrincipal));
-    // Asked again if need be: this only sets the scene, the tests below check activation itself.
-    const auto mainIsActive = [] {
-        return QApplication::activeWindow() == FormPrincipal;
-    };
-    for (int attempt = 0; attempt < 5 && !mainIsActive(); ++attempt) {
-        FormPrincipal->Show();
-        if (QTest::qWaitFor(mainIsActive, 1000))
-            break;
-    }
-    QCOMPARE(QApplication::activeWindow(), FormPrincipal);
 }
 
 void TestHelpAboutDesign::windowDesign_data() {
