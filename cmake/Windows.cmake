@@ -6,11 +6,10 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 endif()
 
-# Small: every object is optimised for size and carries both code and link-time-optimisation
-# bytecode, as Qt's own do. The program is linked with LTO (app/CMakeLists.txt); the tests, many
-# and linked often, from the code.
-add_compile_options(-flto=auto -ffat-lto-objects)
-add_link_options(-fno-lto)
+# Small: every function and datum in a section of its own, as in Qt's objects, so that the
+# program's link keeps only what it reaches (app/CMakeLists.txt). No link-time optimisation: it
+# would compile every object of Qt twice, for a program a few per cent smaller.
+add_compile_options(-ffunction-sections -fdata-sections)
 # MinGW's runtime inside too (libgcc, libstdc++, winpthreads): nothing to ship beside the program.
 add_link_options(-static)
 

@@ -58,13 +58,13 @@ qt_configure=(
     -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
 )
-# Every object of Qt, its bundled libraries included, carries both code and link-time optimisation
-# bytecode: the program is linked with LTO, the tests without. (Qt's own -ltcg leaves the bundled
-# libraries' objects with bytecode only, which MinGW's archiver cannot index.)
-qt_compile_flags="-flto=auto -ffat-lto-objects"
+# Every function and datum of Qt, its bundled libraries included, in a section of its own: the
+# program's link keeps only those it reaches. (Link-time optimisation would compile every file
+# twice, code and bytecode, for a program a few per cent smaller.)
+qt_compile_flags="-ffunction-sections -fdata-sections"
 cc=x86_64-w64-mingw32-gcc-posix
 cxx=x86_64-w64-mingw32-g++-posix
-# The archiver and indexer that read LTO bytecode, of the same compilers.
+# The archiver and indexer of the same compilers, named as the compilers are.
 toolchain_text="set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $cc)
