@@ -14,21 +14,20 @@
 #include <cstdio>
 #include <exception>
 
-void startUp(platform::TApplication& application) {
-    platform::applyLook();
-    application.AfterFirstPaint([&application] { platform::loadQtFrenchTexts(application); });
-    platform::installHints(application);
+void startUp(forms::TApplication& application) {
+    forms::applyLook();
+    application.AfterFirstPaint([&application] { forms::loadQtFrenchTexts(application); });
+    forms::installHints(application);
     application.setTitle(version::applicationTitle());
     application.CreateForm(FormPrincipal);
     application.CreateForm(FormAide);
     application.CreateForm(FormAbout);
 }
 
-int runProgram(int& argc, char** argv,
-               const std::function<void(platform::TApplication&)>& startUp) {
+int runProgram(int& argc, char** argv, const std::function<void(forms::TApplication&)>& startUp) {
     try {
-        platform::choosePlatform();
-        platform::TApplication application(argc, argv);
+        desktop::choosePlatform();
+        forms::TApplication application(argc, argv);
         // The first show of the main window, in Run, is part of start-up: a failure there is
         // shown like one in the windows' creation. No failure leaves the loop itself, whose
         // handlers each stop their own.
@@ -36,7 +35,7 @@ int runProgram(int& argc, char** argv,
             startUp(application);
             return application.Run();
         } catch (...) {
-            platform::handleFailure();
+            forms::handleFailure();
             return 1;
         }
     } catch (const std::exception& failure) {

@@ -3,14 +3,14 @@
 
 #include <functional>
 
-namespace platform {
+namespace forms {
 class TApplication;
 }
 
 // Everything the program does between creating the application object and running its message
 // loop: the look, the hints, the title, then the main, help and About windows in that order.
 // The main window's creation runs the large-fonts check, which may post the end request.
-void startUp(platform::TApplication& application);
+void startUp(forms::TApplication& application);
 
 // The program from start to end: the platform, the application object, `startUp`, then the
 // first show of the main window and the message loop until the end request; returns the exit
@@ -18,4 +18,4 @@ void startUp(platform::TApplication& application);
 // show is shown in the default stop box (on standard error when it comes before the application
 // object), and the program ends with status 1 without running the loop.
 int runProgram(int& argc, char** argv,
-               const std::function<void(platform::TApplication&)>& startUp = ::startUp);
+               const std::function<void(forms::TApplication&)>& startUp = ::startUp);

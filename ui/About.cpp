@@ -13,14 +13,14 @@
 TFormAbout* FormAbout = nullptr;
 
 TFormAbout::TFormAbout(QWidget* parent)
-    : platform::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
+    : forms::TForm(parent), ui(std::make_unique<Ui::TFormAbout>()) {
     ui->setupUi(this);
     // Set here, not in the design file: Designer's pictures are read with their format guessed.
-    ui->Logo->setPixmap(platform::resourcePicture(QStringLiteral(":/logo.bmp"), "bmp"));
+    ui->Logo->setPixmap(forms::resourcePicture(QStringLiteral(":/logo.bmp"), "bmp"));
     ui->LblAbout2->setText(version::aboutLine());
-    setBorderStyle(platform::BorderStyle::Dialog);
-    platform::growLabelsToFitText(*this);
-    platform::connectHandler(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
+    setBorderStyle(forms::BorderStyle::Dialog);
+    forms::growLabelsToFitText(*this);
+    forms::connectHandler(ui->BtnOK, &QPushButton::clicked, this, &TFormAbout::BtnOKClick);
 }
 
 TFormAbout::~TFormAbout() = default;

@@ -11,7 +11,7 @@ class TFormAbout;
 
 // The About window: the maker's logo, the program's name, version and author, and a button
 // back to the main window.
-class TFormAbout : public platform::TForm {
+class TFormAbout : public forms::TForm {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget* parent = nullptr);

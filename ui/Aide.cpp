@@ -11,12 +11,11 @@
 TFormAide* FormAide = nullptr;
 
 TFormAide::TFormAide(QWidget* parent)
-    : platform::TForm(parent), ui(std::make_unique<Ui::TFormAide>()) {
+    : forms::TForm(parent), ui(std::make_unique<Ui::TFormAide>()) {
     ui->setupUi(this);
-    setBorderStyle(platform::BorderStyle::Dialog);
-    platform::growLabelsToFitText(*this);
-    platform::connectHandler(ui->BtnFermer, &QPushButton::clicked, this,
-                             &TFormAide::BtnFermerClick);
+    setBorderStyle(forms::BorderStyle::Dialog);
+    forms::growLabelsToFitText(*this);
+    forms::connectHandler(ui->BtnFermer, &QPushButton::clicked, this, &TFormAide::BtnFermerClick);
 }
 
 TFormAide::~TFormAide() = default;

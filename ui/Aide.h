@@ -11,7 +11,7 @@ class TFormAide;
 
 // The help window: what the program is for and how to use it, and a button back to the main
 // window.
-class TFormAide : public platform::TForm {
+class TFormAide : public forms::TForm {
     Q_OBJECT
 public:
     explicit TFormAide(QWidget* parent = nullptr);

@@ -40,74 +40,71 @@ std::array<QRadioButton*, kChoiceCount> choiceButtons(const Ui::TFormPrincipal& 
 }
 
 void runPlan(const configure::Plan& plan) {
-    using platform::MessageButtons;
-    using platform::MessageKind;
-    configure::run(
-        plan, {
-                  .write =
-                      [](const configure::ProfileWrite& write) {
-                          IniWriter->WriteString(write.section, write.key, write.value);
-                      },
-                  .inform =
-                      [](const std::string& text) {
-                          platform::MessageDlg(QString::fromStdString(text),
-                                               MessageKind::Information, MessageButtons::Ok, 0);
-                      },
-                  .fail =
-                      [](const std::string& text) {
-                          platform::MessageDlg(QString::fromStdString(text), MessageKind::Error,
-                                               MessageButtons::Ok, 0);
-                      },
-              });
+    using forms::MessageButtons;
+    using forms::MessageKind;
+    configure::run(plan, {
+                             .write =
+                                 [](const configure::ProfileWrite& write) {
+                                     IniWriter->WriteString(write.section, write.key, write.value);
+                                 },
+                             .inform =
+                                 [](const std::string& text) {
+                                     forms::MessageDlg(QString::fromStdString(text),
+                                                       MessageKind::Information, MessageButtons::Ok,
+                                                       0);
+                                 },
+                             .fail =
+                                 [](const std::string& text) {
+                                     forms::MessageDlg(QString::fromStdString(text),
+                                                       MessageKind::Error, MessageButtons::Ok, 0);
+                                 },
+                         });
 }
 
 } // namespace
 
 TFormPrincipal::TFormPrincipal(QWidget* parent)
-    : platform::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()),
-      Timer1(new QTimer(this)) {
+    : forms::TForm(parent), ui(std::make_unique<Ui::TFormPrincipal>()), Timer1(new QTimer(this)) {
     ui->setupUi(this);
     // Set here, not in the design file: Designer's pictures are read with their format guessed.
-    ui->ImageLogo->setPixmap(platform::resourcePicture(QStringLiteral(":/banner.bmp"), "bmp"));
+    ui->ImageLogo->setPixmap(forms::resourcePicture(QStringLiteral(":/banner.bmp"), "bmp"));
     setWindowTitle(version::mainCaption());
-    platform::growLabelsToFitText(*this);
-    setBorderStyle(platform::BorderStyle::SingleFixed);
+    forms::growLabelsToFitText(*this);
+    setBorderStyle(forms::BorderStyle::SingleFixed);
     setCancelButton(ui->BtnQuitter);
     ui->EditOptions1->setFocus();
     // Nothing is searched here: the list is read when it opens.
     offerPrefixDirectories(*ui->EditOptions1, *ui->EditOptions2);
 
-    platform::connectHandler(ui->BtnDefaut, &QPushButton::clicked, this,
-                             &TFormPrincipal::BtnDefautClick);
-    platform::connectHandler(ui->BtnConf, &QPushButton::clicked, this,
-                             &TFormPrincipal::BtnConfClick);
-    platform::connectHandler(ui->BtnAide, &QPushButton::clicked, this,
-                             &TFormPrincipal::BtnAideClick);
-    platform::connectHandler(ui->BtnAbout, &QPushButton::clicked, this,
-                             &TFormPrincipal::BtnAboutClick);
-    platform::connectHandler(ui->BtnQuitter, &QPushButton::clicked, this,
-                             &TFormPrincipal::BtnQuitterClick);
+    forms::connectHandler(ui->BtnDefaut, &QPushButton::clicked, this,
+                          &TFormPrincipal::BtnDefautClick);
+    forms::connectHandler(ui->BtnConf, &QPushButton::clicked, this, &TFormPrincipal::BtnConfClick);
+    forms::connectHandler(ui->BtnAide, &QPushButton::clicked, this, &TFormPrincipal::BtnAideClick);
+    forms::connectHandler(ui->BtnAbout, &QPushButton::clicked, this,
+                          &TFormPrincipal::BtnAboutClick);
+    forms::connectHandler(ui->BtnQuitter, &QPushButton::clicked, this,
+                          &TFormPrincipal::BtnQuitterClick);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
-    platform::connectHandler(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
+    forms::connectHandler(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
     Timer1->start();
 
     // The creation event, like every handler: a failure there is shown, and the window is made.
-    platform::runHandler([this] { FormCreate(); });
+    forms::runHandler([this] { FormCreate(); });
 }
 
 TFormPrincipal::~TFormPrincipal() = default;
 
 // The window is designed for small fonts; at 120 pixels per inch everything is scaled up.
 void TFormPrincipal::FormCreate() {
-    if (platform::screenLogicalDpiX() != kLargeFontsDpi)
+    if (desktop::screenLogicalDpiX() != kLargeFontsDpi)
         return;
     const int answer =
-        platform::MessageDlg(QString::fromUtf8(kLargeFontsWarning), platform::MessageKind::Warning,
-                             platform::MessageButtons::YesNo, 0);
-    if (answer == platform::IdNo)
-        platform::Application->Terminate();
+        forms::MessageDlg(QString::fromUtf8(kLargeFontsWarning), forms::MessageKind::Warning,
+                          forms::MessageButtons::YesNo, 0);
+    if (answer == forms::IdNo)
+        forms::Application->Terminate();
 }
 
 void TFormPrincipal::Timer1Timer() {

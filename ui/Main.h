@@ -14,7 +14,7 @@ class TFormPrincipal;
 
 // The main window: the choices of edition, driver and colours, the path of the settings file,
 // and the buttons that configure, restore the defaults, open help and About, and quit.
-class TFormPrincipal : public platform::TForm {
+class TFormPrincipal : public forms::TForm {
     Q_OBJECT
 public:
     explicit TFormPrincipal(QWidget* parent = nullptr);

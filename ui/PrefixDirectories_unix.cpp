@@ -29,7 +29,7 @@ QString managerName(prefixes::Manager manager) {
 
 void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
     auto prefixRows = [&fileNameField] {
-        QList<platform::FieldDropDown::Row> rows;
+        QList<forms::FieldDropDown::Row> rows;
         const auto found = prefixes::findWinePrefixes(prefixes::UserDirectories::current(),
                                                       fileNameField.text().toStdString());
         for (const prefixes::WinePrefix& prefix : found) {
@@ -39,8 +39,8 @@ void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileName
         }
         return rows;
     };
-    new platform::FieldDropDown(
-        directoryField, prefixRows, QStringLiteral("Aucun préfixe Wine trouvé"),
-        QStringLiteral("Afficher les répertoires Windows des préfixes Wine"),
-        QStringLiteral("Répertoires Windows des préfixes Wine"));
+    new forms::FieldDropDown(directoryField, prefixRows,
+                             QStringLiteral("Aucun préfixe Wine trouvé"),
+                             QStringLiteral("Afficher les répertoires Windows des préfixes Wine"),
+                             QStringLiteral("Répertoires Windows des préfixes Wine"));
 }

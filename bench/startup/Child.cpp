@@ -98,7 +98,7 @@ int runChild(int argc, char** argv, const char* measure, const char* subject) {
     const bool velandor = std::strcmp(subject, "velandor") == 0;
     std::unique_ptr<QApplication> application;
     if (velandor)
-        application = std::make_unique<platform::TApplication>(argc, argv);
+        application = std::make_unique<forms::TApplication>(argc, argv);
     else
         application = std::make_unique<QApplication>(argc, argv);
     // The text cursor's blinking is not the ticks' doing: keep it out of the count.
@@ -136,9 +136,9 @@ int runChild(int argc, char** argv, const char* measure, const char* subject) {
     };
 
     if (velandor) {
-        startUp(*platform::Application);
+        startUp(*forms::Application);
         window = FormPrincipal;
-        return platform::Application->Run();
+        return forms::Application->Run();
     }
     BareWindow bare;
     window = &bare;

@@ -14,26 +14,26 @@
 #include <QTest>
 #include <QWidget>
 
-namespace desktop {
+namespace probe {
 
-using platform::x11::connection;
+using desktop::x11::connection;
 
 template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
     return {reply, &std::free};
 }
 
 inline xcb_window_t root() {
-    return platform::x11::rootWindow(connection());
+    return desktop::x11::rootWindow(connection());
 }
 
 inline xcb_atom_t atom(const char* name) {
-    return platform::x11::atom(connection(), name);
+    return desktop::x11::atom(connection(), name);
 }
 
 inline QList<uint32_t> property(xcb_window_t window, const char* name, xcb_atom_t type) {
     if (connection() == nullptr)
         return {};
-    return platform::x11::values32(connection(), window, atom(name), type);
+    return desktop::x11::values32(connection(), window, atom(name), type);
 }
 
 // A window manager that follows the desktop standard announces itself on the root window.
@@ -107,7 +107,7 @@ inline bool windowManagerCaughtUp(int timeoutMs = 5000) {
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root(), 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    platform::x11::sendToWindowManager(c, probe, atom("_NET_REQUEST_FRAME_EXTENTS"));
+    desktop::x11::sendToWindowManager(c, probe, atom("_NET_REQUEST_FRAME_EXTENTS"));
     const bool answered = QTest::qWaitFor(
         [probe] { return property(probe, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4; },
         timeoutMs);
@@ -121,10 +121,10 @@ enum class StateChange : uint32_t { Remove = 0, Add = 1 };
 // Asks the window manager to add or remove states of a window, as a pager may.
 inline void changeStates(QWidget& window, StateChange change, const char* first,
                          const char* second = nullptr) {
-    platform::x11::sendToWindowManager(
+    desktop::x11::sendToWindowManager(
         connection(), xcb_window_t(window.winId()), atom("_NET_WM_STATE"),
         {uint32_t(change), atom(first),
          second != nullptr ? atom(second) : xcb_atom_t(XCB_ATOM_NONE), 2 /* from a pager */});
 }
 
-} // namespace desktop
+} // namespace probe

@@ -17,15 +17,15 @@
 // a screen of ordinary resolution, then the test object instead of the message loop.
 #define VELANDOR_TEST_MAIN(TestObject)                                                             \
     int main(int argc, char** argv) {                                                              \
-        platform::choosePlatform();                                                                \
-        platform::TApplication application(argc, argv);                                            \
-        platform::overrideScreenLogicalDpiX(96);                                                   \
+        desktop::choosePlatform();                                                                 \
+        forms::TApplication application(argc, argv);                                               \
+        desktop::overrideScreenLogicalDpiX(96);                                                    \
         /* A box at start-up would wait for an answer: answer it, and fail. */                     \
-        platform::MessageDialogSeam::setNextAnswer(platform::IdOk);                                \
+        forms::MessageDialogSeam::setNextAnswer(forms::IdOk);                                      \
         startUp(application);                                                                      \
-        if (!platform::MessageDialogSeam::shown().isEmpty())                                       \
+        if (!forms::MessageDialogSeam::shown().isEmpty())                                          \
             qFatal("a message box was shown at start-up on a 96 dpi screen");                      \
-        platform::MessageDialogSeam::clear();                                                      \
+        forms::MessageDialogSeam::clear();                                                         \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
@@ -39,7 +39,7 @@ template <class Control = QWidget> Control* controlOf(QWidget* form, const QStri
 }
 
 // The three windows by the names the tests' rows use: "main", "help" and "About".
-inline platform::TForm* windowNamed(const QString& name) {
+inline forms::TForm* windowNamed(const QString& name) {
     if (name == QLatin1String("help"))
         return FormAide;
     if (name == QLatin1String("About"))

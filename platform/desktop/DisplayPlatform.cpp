@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DisplayPlatform.h"
+
+#include <QtGlobal>
+
+namespace desktop {
+
+void choosePlatform() {
+    const QByteArray platform = platformToRequest(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
+} // namespace desktop

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+
+namespace desktop {
+
+// The Qt platform plugin Velandor asks for when the user chose none (QT_QPA_PLATFORM unset or
+// empty), in that variable's form; an empty result leaves the choice to Qt.
+// - X11 (Linux): "xcb" when an X server is reachable (DISPLAY set, as Xwayland does on a Wayland
+//   desktop). A native Wayland client cannot centre, place or raise its own windows, which the
+//   windows' behaviour relies on.
+// - Windows: Qt's own plugin with its FreeType font engine. The default engine lists no bitmap
+//   face, so the design's face that the program loads from its own folder would never be used.
+// - Elsewhere (a Qt without X11): nothing.
+QByteArray platformToRequest(const QByteArray& userPlatform, const QByteArray& display);
+
+// Applies platformToRequest to this process's environment. Call before the application object
+// exists; a "-platform" argument on the command line still wins over it.
+void choosePlatform();
+
+} // namespace desktop

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DisplayPlatform.h"
+
+namespace desktop {
+
+QByteArray platformToRequest(const QByteArray& userPlatform, const QByteArray& /*display*/) {
+    if (!userPlatform.isEmpty())
+        return {};
+    return QByteArrayLiteral("windows:fontengine=freetype");
+}
+
+} // namespace desktop

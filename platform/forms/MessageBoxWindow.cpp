@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MessageBoxWindow.h"
+
+#include "CaptionIcon.h"
+#include "Handler.h"
+#include "Mnemonic.h"
+#include "Placement.h"
+
+#include <algorithm>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
+
+namespace forms {
+
+namespace {
+
+// Distances of the classic Windows message box at 96 pixels per inch.
+constexpr int kHorizontalMargin = 12;
+constexpr int kVerticalMargin = 13;
+constexpr int kIconToText = 15;
+constexpr int kTextToButtons = 16;
+constexpr int kButtonGap = 6;
+constexpr int kButtonMinWidth = 75;
+constexpr int kButtonMinHeight = 23;
+
+QString withoutTrailingBlanks(QString line) {
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line;
+}
+
+// Breaks the text into lines no wider than maxWidth: at blanks, or inside a word (a long path)
+// that is wider than the whole line.
+QString wrapped(const QString& text, const QFont& font, int maxWidth) {
+    QStringList lines;
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString& paragraph : unified.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // A pixel to spare for the rounding of the glyphs' advances.
+            line.setLineWidth(maxWidth - 1);
+            lines.append(withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength())));
+            any = true;
+        }
+        layout.endLayout();
+        if (!any)
+            lines.append(QString());
+    }
+    return lines.join(u'\n');
+}
+
+QStyle::StandardPixmap iconOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+} // namespace
+
+MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, MessageKind kind,
+                                   MessageButtons buttons)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(caption);
+    setWindowModality(Qt::ApplicationModal);
+
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(style()->standardIcon(iconOf(kind), nullptr, this).pixmap(iconSize, iconSize));
+    icon->setGeometry(kHorizontalMargin, kVerticalMargin, iconSize, iconSize);
+
+    auto* message = new QLabel(this);
+    message->setObjectName(QStringLiteral("message"));
+    message->setTextFormat(Qt::PlainText);
+    message->setText(wrapped(text, font(), maxTextWidth()));
+    message->setAccessibleName(text);
+    QSize textSize = message->sizeHint();
+    textSize.setWidth(std::min(textSize.width(), maxTextWidth()));
+    const int textLeft = kHorizontalMargin + iconSize + kIconToText;
+    const int textTop = kVerticalMargin + std::max(0, (iconSize - textSize.height()) / 2);
+    message->setGeometry(QRect(QPoint(textLeft, textTop), textSize));
+    const int contentBottom = kVerticalMargin + std::max(iconSize, textSize.height());
+
+    if (buttons == MessageButtons::Ok) {
+        addButton(QStringLiteral("OK"), IdOk);
+        escapeAnswer_ = IdOk;
+    } else {
+        addButton(QStringLiteral("&Oui"), IdYes);
+        addButton(QStringLiteral("&Non"), IdNo);
+        escapeAnswer_ = IdNo;
+    }
+    int buttonWidth = kButtonMinWidth;
+    int buttonHeight = kButtonMinHeight;
+    for (const QPushButton* button : buttons_) {
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+        buttonHeight = std::max(buttonHeight, button->sizeHint().height());
+    }
+    const auto count = static_cast<int>(buttons_.size());
+    const int rowWidth = count * buttonWidth + (count - 1) * kButtonGap;
+    const int clientWidth =
+        std::max(textLeft + textSize.width() + kHorizontalMargin, rowWidth + 2 * kHorizontalMargin);
+    const int rowTop = contentBottom + kTextToButtons;
+    int left = (clientWidth - rowWidth) / 2;
+    for (QPushButton* button : buttons_) {
+        button->setGeometry(left, rowTop, buttonWidth, buttonHeight);
+        left += buttonWidth + kButtonGap;
+    }
+    setFixedSize(clientWidth, rowTop + buttonHeight + kVerticalMargin);
+
+    // The first button (OK, or Oui) is the default one and has the focus.
+    buttons_.front()->setDefault(true);
+    buttons_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* MessageBoxWindow::addButton(const QString& caption, int answer) {
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(true);
+    connectHandler(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
+    buttons_.append(button);
+    return button;
+}
+
+int MessageBoxWindow::maxTextWidth() {
+    const QScreen* screen = screenForNewWindow();
+    return screen != nullptr ? screen->geometry().width() / 2 : 320;
+}
+
+int MessageBoxWindow::ask() {
+    create();
+    dropCaptionIcon(*this);
+    centreOnScreen(*this);
+    const int answer = exec();
+    // A box whose loop ended without an answer (the program ending) counts as closed.
+    return answer > 0 ? answer : IdCancel;
+}
+
+void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        done(escapeAnswer_);
+        return;
+    }
+    // As in any Windows dialog, a button's letter works without Alt.
+    for (QPushButton* button : buttons_) {
+        if (typesAcceleratorOf(*event, button->text())) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MessageBoxWindow::reject() {
+    done(IdCancel);
+}
+
+} // namespace forms

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "MessageDialog.h"
+
+#include <QDialog>
+#include <QList>
+
+class QPushButton;
+
+namespace forms {
+
+// The window of the message box: built like the classic Windows one (icon, text, a centred row
+// of equal buttons), and answering with the Windows numbers.
+class MessageBoxWindow : public QDialog {
+public:
+    MessageBoxWindow(const QString& caption, const QString& text, MessageKind kind,
+                     MessageButtons buttons);
+
+    // Opens the box application-modal, centred on the screen, and returns the answer.
+    int ask();
+
+    // The widest a line of text may be: half the screen's width.
+    static int maxTextWidth();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override; // the close box and Alt+F4
+
+private:
+    QPushButton* addButton(const QString& caption, int answer);
+
+    QList<QPushButton*> buttons_;
+    int escapeAnswer_ = IdOk;
+};
+
+} // namespace forms

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start reads the program's own pictures as the formats they are stored in: Qt, left to guess
+// a picture's format, first loads every image plugin installed on the system, with their
+// libraries, and every start would pay for it.
+#include "Application.h"
+#include "Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The plugin libraries of the given kinds that this process has mapped.
+QStringList mappedPlugins(const QStringList& kinds) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        for (const QString& kind : kinds) {
+            if (path.contains(QLatin1Char('/') + kind + QLatin1Char('/')) && !found.contains(path))
+                found << path;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class TestLeanStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noImagePluginIsLoaded() {
+        const QStringList kinds = {QStringLiteral("imageformats"), QStringLiteral("iconengines")};
+        // The check means something only where Qt has image plugins to load.
+        const QDir installed(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             QStringLiteral("/imageformats"));
+        QVERIFY2(!installed.entryList(QDir::Files).isEmpty(),
+                 qPrintable(installed.path() + QStringLiteral(" holds no plugin")));
+
+        QStringList loaded;
+        int argc = 1;
+        char name[] = "test_lean_start";
+        char* argv[] = {name, nullptr};
+        // The whole start, and what comes after the first paint (the large icon sizes).
+        const int status = runProgram(argc, argv, [&](forms::TApplication& application) {
+            startUp(application);
+            application.AfterFirstPaint([&] {
+                QTimer::singleShot(0, [&] {
+                    loaded = mappedPlugins(kinds);
+                    forms::Application->Terminate();
+                });
+            });
+        });
+        QCOMPARE(status, 0);
+        QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLeanStart)
+#include "test_lean_start.moc"

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The directory field's list of Wine prefixes on the real main window, over a fixture home
+// directory with every game manager's files: opened by key or by its button, a game chosen, and
+// Configurer writing into that game's prefix; Escape closes the list and nothing else.
+#include "FixtureHome.h"
+#include "MessageDialog.h"
+#include "Settle.h"
+#include "StartedProgram.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+const QString kSteamGame = QStringLiteral("Steam — Tours de Garde");
+
+} // namespace
+
+class TestPrefixList : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_;
+
+    QLineEdit* directoryField() { return controlOf<QLineEdit>(FormPrincipal, "EditOptions1"); }
+    QListWidget* openList() {
+        return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    }
+    QStringList rows() {
+        QStringList texts;
+        if (QListWidget* list = openList()) {
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        }
+        return texts;
+    }
+    void openWithF4() {
+        directoryField()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), directoryField());
+        QTest::keyClick(directoryField(), Qt::Key_F4);
+        QTRY_VERIFY(openList() != nullptr);
+    }
+    // A key as the user presses it while the list is open: to the list, which has the keyboard.
+    void keyToList(Qt::Key key) {
+        QVERIFY(openList() != nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY(copyFixtureHome(QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures/home"),
+                                home_.path()));
+        // The program started with the test's own home; the list reads the home of the moment.
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "WINEPREFIX"})
+            qunsetenv(name);
+    }
+
+    void init() {
+        forms::MessageDialogSeam::clear();
+        for (int i = 0; i < 3; ++i)
+            forms::MessageDialogSeam::setNextAnswer(forms::IdOk);
+        directoryField()->setText(QStringLiteral("C:\\Windows"));
+        FormPrincipal->Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
+    }
+
+    void cleanup() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->hide();
+    }
+
+    void opens_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::newRow("the arrow button") << 0 << 0;
+    }
+    void opens() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        directoryField()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), directoryField());
+        if (key != 0) {
+            QTest::keyClick(directoryField(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            auto* arrow = directoryField()->findChild<QToolButton*>();
+            QVERIFY(arrow != nullptr);
+            QVERIFY(arrow->isVisible());
+            QVERIFY(directoryField()->rect().contains(arrow->geometry()));
+            QCOMPARE(arrow->accessibleName(),
+                     QStringLiteral("Afficher les répertoires Windows des préfixes Wine"));
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        }
+        QTRY_VERIFY(openList() != nullptr);
+        QCOMPARE(openList()->accessibleName(),
+                 QStringLiteral("Répertoires Windows des préfixes Wine"));
+        // Below the field, and the field's text untouched.
+        QCOMPARE(openList()->geometry().top(),
+                 directoryField()->mapToGlobal(QPoint(0, directoryField()->height())).y());
+        QCOMPARE(directoryField()->text(), QStringLiteral("C:\\Windows"));
+    }
+
+    // Every manager, named in French, those that hold the settings file first.
+    void rowsNameManagerAndGame() {
+        openWithF4();
+        const QStringList shown = rows();
+        QCOMPARE(shown.size(), 15);
+        QCOMPARE(shown.mid(0, 2), (QStringList{"Steam — Quorbel Quest", "PlayOnLinux — Caravane"}));
+        for (const char* row :
+             {"Steam — Tours de Garde", "Lutris — dragon", "Bottles — Atelier de peinture",
+              "Heroic — Fennec Rally", "Wine — ~/.wine"})
+            QVERIFY2(shown.contains(QString::fromUtf8(row)), row);
+    }
+
+    void chosenSteamGameGetsTheSettingsFile() {
+        openWithF4();
+        const auto target = rows().indexOf(kSteamGame);
+        QVERIFY(target > 0);
+        QCOMPARE(openList()->currentRow(), 0);
+        for (qsizetype i = 0; i < target; ++i)
+            keyToList(Qt::Key_Down);
+        keyToList(Qt::Key_Return);
+        QTRY_VERIFY(openList() == nullptr);
+
+        const QString windows =
+            home_.path() + QStringLiteral("/.local/share/Steam/steamapps/compatdata/2200/pfx/"
+                                          "drive_c/windows");
+        QCOMPARE(directoryField()->text(), windows);
+        QTRY_COMPARE(FormPrincipal->focusWidget(), directoryField());
+
+        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
+                              &QAbstractButton::clicked);
+        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(configurer.count(), 1);
+        QFile written(windows + QStringLiteral("/Quorbel.ini"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("[setup]\r\nwm=134\r\ngrmf=4\r\ngrmode=1\r\n"));
+        QCOMPARE(forms::MessageDialogSeam::shown().size(), 1);
+        QCOMPARE(forms::MessageDialogSeam::shown()[0].kind, forms::MessageKind::Information);
+        QVERIFY(written.remove());
+    }
+
+    void escapeClosesOnlyTheList() {
+        QSignalSpy quitter(controlOf<QAbstractButton>(FormPrincipal, "BtnQuitter"),
+                           &QAbstractButton::clicked);
+        openWithF4();
+        keyToList(Qt::Key_Down);
+        keyToList(Qt::Key_Escape);
+        QTRY_VERIFY(openList() == nullptr);
+        QVERIFY(settled());
+        QCOMPARE(quitter.count(), 0);
+        QVERIFY(FormPrincipal->isVisible());
+        QCOMPARE(directoryField()->text(), QStringLiteral("C:\\Windows"));
+        // The field has the window's focus back (the offscreen platform may leave the window
+        // inactive once a popup has gone).
+        QTRY_COMPARE(FormPrincipal->focusWidget(), directoryField());
+    }
+
+    // A game installed while the program runs shows at the next opening.
+    void readAgainAtEachOpening() {
+        openWithF4();
+        QVERIFY(!rows().contains(QStringLiteral("Lutris — nouveau")));
+        keyToList(Qt::Key_Escape);
+        QTRY_VERIFY(openList() == nullptr);
+
+        const QString prefix = home_.path() + QStringLiteral("/Games/nouveau");
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("/drive_c/windows")));
+        QFile registry(prefix + QStringLiteral("/system.reg"));
+        QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write("WINE REGISTRY Version 2\n");
+        registry.close();
+        QFile game(home_.path() + QStringLiteral("/.config/lutris/games/nouveau-1700000400.yml"));
+        QVERIFY(game.open(QIODevice::WriteOnly));
+        game.write("game:\n  prefix: " + QFile::encodeName(prefix) + "\n");
+        game.close();
+
+        openWithF4();
+        QVERIFY(rows().contains(QStringLiteral("Lutris — nouveau")));
+        QVERIFY(QDir(prefix).removeRecursively());
+        QVERIFY(game.remove());
+    }
+
+    void oneLineWhenNothingIsFound() {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        qputenv("HOME", QFile::encodeName(empty.path()));
+        openWithF4();
+        const QStringList shown = rows();
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        QCOMPARE(shown, QStringList{QStringLiteral("Aucun préfixe Wine trouvé")});
+        keyToList(Qt::Key_Return); // nothing to choose: the list closes, the field stays
+        QTRY_VERIFY(openList() == nullptr);
+        QCOMPARE(directoryField()->text(), QStringLiteral("C:\\Windows"));
+    }
+};
+
+VELANDOR_TEST_MAIN(TestPrefixList)
+#include "test_prefix_list.moc"
