@@ -5,23 +5,14 @@
 // test_desktop_x11.)
 #include "StartedProgram.h"
 
+#include <QScreen>
+#include <QWindow>
 #include <windows.h>
 
 namespace {
 
 HWND handleOf(QWidget* window) {
     return reinterpret_cast<HWND>(window->winId());
-}
-
-QRect rectOf(const RECT& rect) {
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-}
-
-// The whole window, frame included, as the system has it.
-QRect outerGeometry(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rectOf(rect);
 }
 
 // Within a pixel, for the halves of odd sizes.
@@ -64,25 +55,26 @@ private slots:
         QFETCH(QString, window);
         forms::TForm* form = windowNamed(window);
         form->Show();
-        const HWND handle = handleOf(form);
-        QTRY_VERIFY(IsWindowVisible(handle));
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        QVERIFY(GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTOPRIMARY), &monitor));
-        const QPoint centre = rectOf(monitor.rcMonitor).center();
+        QTRY_VERIFY(IsWindowVisible(handleOf(form)));
+        // The whole window as the program places it: its client area inside the frame that the
+        // system's metrics give. (Under Wine the window rectangle itself can differ from those
+        // metrics by a few pixels.)
+        const auto outer = [form] {
+            return form->windowHandle()->frameGeometry();
+        };
+        const QPoint centre = form->screen()->geometry().center();
         const auto report = [&] {
-            const QRect outer = outerGeometry(handle);
             return QStringLiteral("frame (%1, %2) %3x%4, screen centre (%5, %6)")
-                .arg(outer.x())
-                .arg(outer.y())
-                .arg(outer.width())
-                .arg(outer.height())
+                .arg(outer().x())
+                .arg(outer().y())
+                .arg(outer().width())
+                .arg(outer().height())
                 .arg(centre.x())
                 .arg(centre.y());
         };
         // Framed: a caption at least.
-        QTRY_VERIFY(outerGeometry(handle).height() > form->height());
-        QTRY_VERIFY2(centredOn(outerGeometry(handle), centre), qPrintable(report()));
+        QTRY_VERIFY(outer().height() > form->height());
+        QTRY_VERIFY2(centredOn(outer(), centre), qPrintable(report()));
     }
 
     void onlyTheMainWindowHasATaskbarButton_data() { addTaskbarListingRows(); }
