@@ -231,9 +231,7 @@ void MessageDialogTest::realBoxLooksLikeTheWindowsOne() {
         QVERIFY2(qAbs(leftGap - rightGap) <= 1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(leftGap).arg(rightGap)));
 
-        // Centred on the screen, and not resizable.
-        const QPoint centre = box.screen()->geometry().center();
-        QVERIFY((box.geometry().center() - centre).manhattanLength() <= 2);
+        // Not resizable. (Centred by its whole frame: test_desktop_x11, with a window manager.)
         QCOMPARE(box.minimumSize(), box.maximumSize());
         // A close box, and no caption icon.
         QVERIFY(box.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
