@@ -15,11 +15,6 @@ HWND handleOf(QWidget* window) {
     return reinterpret_cast<HWND>(window->winId());
 }
 
-// Within a pixel, for the halves of odd sizes.
-bool centredOn(const QRect& outer, const QPoint& centre) {
-    return qAbs(outer.center().x() - centre.x()) <= 1 && qAbs(outer.center().y() - centre.y()) <= 1;
-}
-
 // The shell's rule for a shown top-level window: a button of its own unless it is a tool window
 // or another window owns it; WS_EX_APPWINDOW forces one.
 bool hasTaskbarButton(HWND window) {
@@ -45,12 +40,7 @@ class TestDesktopWin : public QObject {
 
 private slots:
     // First: each window's first appearance.
-    void wholeFrameCentredWhenFirstShown_data() {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("main") << "main";
-        QTest::newRow("help") << "help";
-        QTest::newRow("About") << "About";
-    }
+    void wholeFrameCentredWhenFirstShown_data() { addWindowRows(); }
     void wholeFrameCentredWhenFirstShown() {
         QFETCH(QString, window);
         forms::TForm* form = windowNamed(window);
@@ -63,18 +53,9 @@ private slots:
             return form->windowHandle()->frameGeometry();
         };
         const QPoint centre = form->screen()->geometry().center();
-        const auto report = [&] {
-            return QStringLiteral("frame (%1, %2) %3x%4, screen centre (%5, %6)")
-                .arg(outer().x())
-                .arg(outer().y())
-                .arg(outer().width())
-                .arg(outer().height())
-                .arg(centre.x())
-                .arg(centre.y());
-        };
         // Framed: a caption at least.
         QTRY_VERIFY(outer().height() > form->height());
-        QTRY_VERIFY2(centredOn(outer(), centre), qPrintable(report()));
+        QTRY_VERIFY2(centredOn(outer(), centre), qPrintable(centringReport(outer(), centre)));
     }
 
     void onlyTheMainWindowHasATaskbarButton_data() { addTaskbarListingRows(); }

@@ -12,27 +12,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-QString centringReport(const QRect& outer, const QPoint& screenCentre) {
-    return QStringLiteral("frame (%1, %2) %3x%4 centred at (%5, %6), screen centre (%7, %8)")
-        .arg(outer.x())
-        .arg(outer.y())
-        .arg(outer.width())
-        .arg(outer.height())
-        .arg(outer.center().x())
-        .arg(outer.center().y())
-        .arg(screenCentre.x())
-        .arg(screenCentre.y());
-}
-
-// Within a pixel, for the halves of odd sizes.
-bool centredOn(const QRect& outer, const QPoint& centre) {
-    return qAbs(outer.center().x() - centre.x()) <= 1 && qAbs(outer.center().y() - centre.y()) <= 1;
-}
-
-} // namespace
-
 class TestDesktopX11 : public QObject {
     Q_OBJECT
 
@@ -42,12 +21,7 @@ private slots:
     }
 
     // First: each window's first appearance.
-    void wholeFrameCentredWhenFirstShown_data() {
-        QTest::addColumn<QString>("window");
-        QTest::newRow("main") << "main";
-        QTest::newRow("help") << "help";
-        QTest::newRow("About") << "About";
-    }
+    void wholeFrameCentredWhenFirstShown_data() { addWindowRows(); }
     void wholeFrameCentredWhenFirstShown() {
         QFETCH(QString, window);
         forms::TForm* form = windowNamed(window);

@@ -47,6 +47,33 @@ inline forms::TForm* windowNamed(const QString& name) {
     return FormPrincipal;
 }
 
+// A row for each window, by the names above.
+inline void addWindowRows() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main") << "main";
+    QTest::newRow("help") << "help";
+    QTest::newRow("About") << "About";
+}
+
+// Whether a window's whole frame is centred on `centre`: within a pixel, for the halves of odd
+// sizes.
+// What a centring check prints when it fails.
+inline QString centringReport(const QRect& outer, const QPoint& screenCentre) {
+    return QStringLiteral("frame (%1, %2) %3x%4 centred at (%5, %6), screen centre (%7, %8)")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(outer.center().x())
+        .arg(outer.center().y())
+        .arg(screenCentre.x())
+        .arg(screenCentre.y());
+}
+
+inline bool centredOn(const QRect& outer, const QPoint& centre) {
+    return qAbs(outer.center().x() - centre.x()) <= 1 && qAbs(outer.center().y() - centre.y()) <= 1;
+}
+
 // A row for each window, with whether it has an entry of its own in the taskbar: only the main
 // window has one.
 inline void addTaskbarListingRows() {
