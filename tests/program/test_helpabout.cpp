@@ -98,6 +98,10 @@ void TestHelpAbout::openingTwiceKeepsOneWindow() {
 
 void TestHelpAbout::helpAndAboutShowTogetherBesideAWorkingMainWindow() {
     click(FormPrincipal, "BtnAide");
+    // As a user clicks: the second click once the first window is up. Qt asks for a window's
+    // activation only once the window manager has mapped it, so two windows shown in the same
+    // instant are activated in the order they happen to be mapped.
+    QTRY_COMPARE(QApplication::activeWindow(), FormAide);
     click(FormPrincipal, "BtnAbout");
     QVERIFY(FormAide->isVisible());
     QVERIFY(FormAbout->isVisible());
