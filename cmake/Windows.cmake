@@ -8,7 +8,7 @@ endif()
 
 # Small: every function and datum in a section of its own, as in Qt's objects, so that the
 # program's link keeps only what it reaches (app/CMakeLists.txt). No link-time optimisation: it
-# would compile every object of Qt twice, for a program a few per cent smaller.
+# would compile every object of Qt twice, for a program under 0.1 % smaller.
 add_compile_options(-ffunction-sections -fdata-sections)
 # MinGW's runtime inside too (libgcc, libstdc++, winpthreads): nothing to ship beside the program.
 add_link_options(-static)

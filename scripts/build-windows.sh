@@ -60,7 +60,7 @@ qt_configure=(
 )
 # Every function and datum of Qt, its bundled libraries included, in a section of its own: the
 # program's link keeps only those it reaches. (Link-time optimisation would compile every file
-# twice, code and bytecode, for a program a few per cent smaller.)
+# twice, code and bytecode, for a program under 0.1 % smaller.)
 qt_compile_flags="-ffunction-sections -fdata-sections"
 cc=x86_64-w64-mingw32-gcc-posix
 cxx=x86_64-w64-mingw32-g++-posix
