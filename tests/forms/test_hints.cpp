@@ -12,6 +12,13 @@
 
 using namespace forms;
 
+namespace {
+// The design's figures, not the layer's constants: a hint shows after the pointer has rested
+// 500 ms, and stays 2500 ms.
+constexpr int kPauseMs = 500;
+constexpr int kShownMs = 2500;
+} // namespace
+
 // A panel with a hint of its own holds a button without one; two buttons beside it have theirs.
 class HintWindow : public TForm {
 public:
@@ -78,12 +85,12 @@ void HintsTest::hintAppearsAfterThePauseAndGoesAfterTheDisplayTime() {
     QVERIFY(!QToolTip::isVisible());
     QTRY_VERIFY(QToolTip::isVisible());
     const qint64 pause = clock.elapsed();
-    QVERIFY2(pause >= kHintPauseMs - 50, qPrintable(QString::number(pause)));
+    QVERIFY2(pause >= kPauseMs - 50, qPrintable(QString::number(pause)));
     QCOMPARE(QToolTip::text(), window->first->toolTip());
 
     clock.restart();
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHintHideMs + 2000);
-    QVERIFY2(clock.elapsed() >= kHintHideMs - 200, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kShownMs + 2000);
+    QVERIFY2(clock.elapsed() >= kShownMs - 200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void HintsTest::movingStraightToAnotherControlShowsItsHintAtOnce() {
@@ -96,10 +103,10 @@ void HintsTest::movingStraightToAnotherControlShowsItsHintAtOnce() {
     clock.start();
     pointTo(window->second);
     // At once: before the pause after which a first hint shows, with room for a busy machine.
-    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), window->second->toolTip(), kHintPauseMs - 100);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), window->second->toolTip(), kPauseMs - 100);
     // Shown for a display time of its own, not gone with the first one.
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kHintHideMs + 2000);
-    QVERIFY2(clock.elapsed() >= kHintHideMs - 200, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), kShownMs + 2000);
+    QVERIFY2(clock.elapsed() >= kShownMs - 200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void HintsTest::aControlWithoutItsOwnHintShowsNone() {
