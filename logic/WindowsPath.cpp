@@ -98,16 +98,23 @@ bool isNetworkOrDevicePath(std::string_view path) {
            (path[0] == '\\' || path[1] == '\\');
 }
 
+// A name of the path being resolved; `typed` when it comes from the path given, not from the
+// working directory that a relative path starts from.
+struct Name {
+    std::string text;
+    bool typed;
+};
+
 // Appends the names of `path` to `names`, resolving "." and ".." on the names alone, as Windows
-// does, and dropping the trailing dots and spaces Windows ignores.
-void appendNames(std::string_view path, std::vector<std::string>& names, bool checkNames) {
+// does (".." never climbs above the root).
+void appendNames(std::string_view path, std::vector<Name>& names, bool typed) {
     std::size_t pos = 0;
     while (pos < path.size()) {
         std::size_t end = pos;
         while (end < path.size() && !isSeparator(path[end])) {
             ++end;
         }
-        std::string_view name = path.substr(pos, end - pos);
+        const std::string_view name = path.substr(pos, end - pos);
         pos = end + 1;
         if (name.empty() || name == ".") {
             continue;
@@ -118,17 +125,21 @@ void appendNames(std::string_view path, std::vector<std::string>& names, bool ch
             }
             continue;
         }
-        if (checkNames) {
-            checkName(name);
-            while (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
-                name.remove_suffix(1);
-            }
-            if (name.empty()) {
-                throw std::invalid_argument("name of dots and spaces in path");
-            }
-        }
-        names.emplace_back(name);
+        names.push_back({std::string(name), typed});
     }
+}
+
+// A name as Windows takes it: refused when Windows would refuse it, without the trailing dots
+// and spaces Windows ignores.
+std::string windowsName(std::string_view name) {
+    checkName(name);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+        name.remove_suffix(1);
+    }
+    if (name.empty()) {
+        throw std::invalid_argument("name of dots and spaces in path");
+    }
+    return std::string(name);
 }
 
 std::string joined(const std::string& directory, std::string_view name) {
@@ -151,6 +162,34 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
     return found;
 }
 
+// Windows' name rules apply to what the game sees: every name of a Windows path, and the file's
+// own name. A folder of a path on this machine that already exists as typed is taken as it is,
+// whatever Windows would make of its name ("F.E.A.R.", "Jeu "): the game inside never sees it.
+void applyNameRules(const std::string& root, std::vector<Name>& names, bool windowsPath) {
+    if (names.empty()) {
+        return;
+    }
+    const std::size_t file = names.size() - 1;
+    std::string folders = root;
+    for (std::size_t i = 0; i < file; ++i) {
+        folders = joined(folders, names[i].text);
+    }
+    struct stat info {};
+    // Most often every folder exists as typed: one look settles them all.
+    const bool foldersExist = !windowsPath && lstat(folders.c_str(), &info) == 0;
+    std::string path = root;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Name& name = names[i];
+        const bool takenAsItIs =
+            !name.typed || (!windowsPath && i != file &&
+                            (foldersExist || lstat(joined(path, name.text).c_str(), &info) == 0));
+        if (!takenAsItIs) {
+            name.text = windowsName(name.text);
+        }
+        path = joined(path, name.text);
+    }
+}
+
 } // namespace
 
 std::string toLocalPath(std::string_view typed) {
@@ -158,19 +197,21 @@ std::string toLocalPath(std::string_view typed) {
         throw std::invalid_argument("network or device path");
     }
     std::string root = "/";
-    std::vector<std::string> names;
-    if (startsWithDrive(typed)) {
+    std::vector<Name> names;
+    const bool windowsPath = startsWithDrive(typed);
+    if (windowsPath) {
         root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
         typed.remove_prefix(2);
     } else if (typed.empty() || !isSeparator(typed.front())) {
         appendNames(currentDirectory(), names, false);
     }
     appendNames(typed, names, true);
+    applyNameRules(root, names, windowsPath);
 
     // Most often the path exists as typed: one look settles it.
     std::string path = root;
-    for (const std::string& name : names) {
-        path = joined(path, name);
+    for (const Name& name : names) {
+        path = joined(path, name.text);
     }
     struct stat whole {};
     if (lstat(path.c_str(), &whole) == 0) {
@@ -179,18 +220,29 @@ std::string toLocalPath(std::string_view typed) {
 
     path = root;
     bool exists = true;
-    for (const std::string& name : names) {
-        const std::string exact = joined(path, name);
+    for (const Name& name : names) {
+        const std::string exact = joined(path, name.text);
         struct stat info {};
         if (!exists || lstat(exact.c_str(), &info) == 0) {
             path = exact;
             continue;
         }
-        const std::string other = entryIgnoringCase(path, name);
+        const std::string other = entryIgnoringCase(path, name.text);
         exists = !other.empty();
         path = exists ? joined(path, other) : exact;
     }
     return path;
+}
+
+std::string fileIn(const std::string& directory, std::string_view name) {
+    const std::string windows = windowsName(name);
+    std::string exact = joined(directory, windows);
+    struct stat info {};
+    if (lstat(exact.c_str(), &info) == 0) {
+        return exact;
+    }
+    const std::string other = entryIgnoringCase(directory, windows);
+    return other.empty() ? exact : joined(directory, other);
 }
 
 } // namespace winpath

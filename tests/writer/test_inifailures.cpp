@@ -81,6 +81,8 @@ void TestIniFailures::failure_data() {
     QTest::newRow("numbered device name") << "%1/com1.ini";
     QTest::newRow("numbered device name, last number") << "%1/LPT9";
     QTest::newRow("device name on a drive") << "C:\\Windows\\PRN.ini";
+    QTest::newRow("device name in a folder of this machine") << "%1/dir.ini/CON.ini";
+    QTest::newRow("forbidden character in a folder not there") << "%1/a<b/Quorbel.ini";
 }
 
 void TestIniFailures::failure() {

@@ -34,7 +34,7 @@ void TestWinePath::init() {
     root_ = std::make_unique<QTemporaryDir>();
     QDir dir(root_->path());
     for (const char* path : {"prefix/dosdevices", "prefix/drive_c/windows", "prefix/drive_c/Jeux",
-                             "elsewhere", "jeux"}) {
+                             "elsewhere", "jeux", "F.E.A.R.", "Jeu ", "a:b"}) {
         QVERIFY(dir.mkpath(path));
     }
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/windows/quorbel.ini"), kOldContent));
@@ -77,6 +77,18 @@ void TestWinePath::landsIn_data() {
                                                << "jeux/quorbel.con";
     QTest::newRow("two slashes") << "/%1/jeux/Quorbel.ini"
                                  << "jeux/Quorbel.ini";
+    // A folder of this machine that exists is taken as it is, whatever Windows would make of its
+    // name; the file's own name follows Windows' rules, as does a folder that is not there.
+    QTest::newRow("folder of this machine, trailing dots") << "%1/F.E.A.R.\\Quorbel.ini"
+                                                           << "F.E.A.R./Quorbel.ini";
+    QTest::newRow("folder of this machine, trailing space") << "%1/Jeu /Quorbel.ini"
+                                                            << "Jeu /Quorbel.ini";
+    QTest::newRow("folder of this machine, colon") << "%1/a:b/Quorbel.ini"
+                                                   << "a:b/Quorbel.ini";
+    QTest::newRow("file name on this machine, trailing dot") << "%1/F.E.A.R./Quorbel.ini. "
+                                                             << "F.E.A.R./Quorbel.ini";
+    QTest::newRow("folder not there as typed") << "%1/jeux. /Quorbel.ini"
+                                               << "jeux/Quorbel.ini";
 }
 
 void TestWinePath::landsIn() {
