@@ -24,20 +24,23 @@ void findBottlesIn(const std::string& bottles, Candidates& found) {
     }
 }
 
-void findBottlesOf(const std::string& base, const std::string& home, Candidates& found) {
+void findBottlesOf(const std::string& base, const std::string& home, Reachability& reach,
+                   Candidates& found) {
     findBottlesIn(base + "/bottles", found);
     if (const std::optional<YAML::Node> data = loadYamlFile(base + "/data.yml")) {
         const auto custom = yamlString(*data, {"custom_bottles_path"});
-        if (const auto path = custom ? files::absolutePath(*custom, home) : std::nullopt)
+        const auto path = custom ? files::absolutePath(*custom, home) : std::nullopt;
+        if (path && reach.answers(*path))
             findBottlesIn(*path, found);
     }
 }
 
 } // namespace
 
-void findBottlesPrefixes(const UserDirectories& user, Candidates& found) {
-    findBottlesOf(user.dataHome + "/bottles", user.home, found);
-    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, found);
+void findBottlesPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+    findBottlesOf(user.dataHome + "/bottles", user.home, reach, found);
+    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, reach,
+                  found);
 }
 
 } // namespace prefixes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Reachability.h"
 #include "WinePrefixes.h"
 
 #include <string>
@@ -16,11 +17,13 @@ struct Candidate {
 };
 using Candidates = std::vector<Candidate>;
 
-// Each manager's part of the search: adds the prefixes its files name.
+// Each manager's part of the search: adds the prefixes its files name. Those whose files may
+// lead away from the home directory (Steam's libraries, Bottles' own folder) look there only
+// where the place answers.
 void findPlainWinePrefixes(const UserDirectories& user, Candidates& found);
-void findSteamPrefixes(const UserDirectories& user, Candidates& found);
+void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
 void findLutrisPrefixes(const UserDirectories& user, Candidates& found);
-void findBottlesPrefixes(const UserDirectories& user, Candidates& found);
+void findBottlesPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
 void findHeroicPrefixes(const UserDirectories& user, Candidates& found);
 void findPlayOnLinuxPrefixes(const UserDirectories& user, Candidates& found);
 

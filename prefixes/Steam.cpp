@@ -71,7 +71,7 @@ std::optional<std::string> gameName(const std::string& manifest) {
 
 } // namespace
 
-void findSteamPrefixes(const UserDirectories& user, Candidates& found) {
+void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
     // Each library once, however many roots and links lead to it.
     std::vector<std::string> libraries;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
@@ -83,7 +83,7 @@ void findSteamPrefixes(const UserDirectories& user, Candidates& found) {
     for (const std::string& root : steamRoots(user)) {
         addLibrary(root);
         for (const std::string& library : listedLibraries(root)) {
-            if (library.starts_with('/'))
+            if (library.starts_with('/') && reach.answers(library))
                 addLibrary(library);
         }
     }

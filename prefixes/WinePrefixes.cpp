@@ -3,11 +3,14 @@
 
 #include "Candidates.h"
 #include "Files.h"
+#include "Reachability.h"
+#include "WindowsPath.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <set>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace prefixes {
@@ -44,6 +47,21 @@ bool lessByNameNoCase(const std::string& a, const std::string& b) {
     });
 }
 
+// Whether `windows` holds the settings file, found the way the writer finds it: the name as
+// typed, else the same name in another case ("QUORBEL.INI", as old installers write it).
+bool holdsSettingsFile(const std::string& windows, const std::string& settingsFileName) {
+    if (settingsFileName.empty())
+        return false;
+    try {
+        // A name alone, as the field holds it, is looked up in the one directory.
+        const bool alone = settingsFileName.find_first_of("/\\") == std::string::npos;
+        return files::isRegularFile(alone ? winpath::fileIn(windows, settingsFileName)
+                                          : winpath::toLocalPath(windows + "/" + settingsFileName));
+    } catch (const std::invalid_argument&) {
+        return false; // a name the writer refuses is in no prefix
+    }
+}
+
 } // namespace
 
 UserDirectories UserDirectories::ofHome(const std::string& home) {
@@ -58,14 +76,21 @@ UserDirectories UserDirectories::current() {
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    if (user.home.empty())
+    Reachability reach(kPlacePatience);
+    return findWinePrefixes(user, settingsFileName, reach);
+}
+
+std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
+                                         const std::string& settingsFileName, Reachability& reach) {
+    // Whatever lies under the home directory is taken to answer once the home itself has.
+    if (user.home.empty() || !reach.answers(user.home))
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
     // set to a game's prefix) keeps its game's name.
     Candidates candidates;
-    findSteamPrefixes(user, candidates);
+    findSteamPrefixes(user, reach, candidates);
     findLutrisPrefixes(user, candidates);
-    findBottlesPrefixes(user, candidates);
+    findBottlesPrefixes(user, reach, candidates);
     findHeroicPrefixes(user, candidates);
     findPlayOnLinuxPrefixes(user, candidates);
     findPlainWinePrefixes(user, candidates);
@@ -76,15 +101,14 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
         // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
         // directory, and its registry. The Windows directory's identity tells the same prefix
         // reached by two paths (a link, or two managers) from two prefixes.
+        if (!reach.answers(candidate.root))
+            continue;
         const std::string windows = candidate.root + "/drive_c/windows";
         const auto id = files::directoryIdentity(windows);
         if (!id || !files::isRegularFile(candidate.root + "/system.reg") ||
             !seen.insert(*id).second)
             continue;
-        // The name exactly as the settings file's field holds it: a path on this machine is
-        // written with its names as they are typed.
-        const bool holds =
-            !settingsFileName.empty() && files::isRegularFile(windows + "/" + settingsFileName);
+        const bool holds = holdsSettingsFile(windows, settingsFileName);
         found.push_back({candidate.manager, std::move(candidate.name), windows, holds});
     }
     std::stable_sort(found.begin(), found.end(), [](const WinePrefix& a, const WinePrefix& b) {

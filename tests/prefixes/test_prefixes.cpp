@@ -2,8 +2,10 @@
 // The prefix search over a fixture home directory holding every manager's files, damaged ones
 // among them: what it must find, in which order, and what it must skip without a word.
 #include "FixtureHome.h"
+#include "Reachability.h"
 #include "WinePrefixes.h"
 
+#include <future>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QScopeGuard>
@@ -58,6 +60,9 @@ private slots:
     void survivesLoopsFifosAndMissingDisks();
     void skipsWhatTheUserMayNotRead();
     void writesNothing();
+    void offersAnyFolderNameAndFindsTheFileInAnyCase_data();
+    void offersAnyFolderNameAndFindsTheFileInAnyCase();
+    void leavesOutAPlaceThatDoesNotAnswer();
 
 private:
     std::vector<WinePrefix> search() const {
@@ -287,6 +292,95 @@ void TestPrefixes::writesNothing() {
     QTest::qSleep(20); // any write would now move a time stamp
     search();
     QCOMPARE(treeDigest(home), before);
+}
+
+// Linux takes any name for a folder, and the game inside a prefix never sees its folder's name:
+// names Windows would refuse are offered as they are. The settings file is found as the writer
+// finds it, without regard to case.
+void TestPrefixes::offersAnyFolderNameAndFindsTheFileInAnyCase_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileOnDisk"); // in the prefix's Windows directory, or none
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("trailing dots") << "F.E.A.R."
+                                   << "" << false;
+    QTest::newRow("trailing space, holding the file") << "Jeu "
+                                                      << "Quorbel.ini" << true;
+    QTest::newRow("characters Windows refuses") << "Jeu: l'<aube>?"
+                                                << "" << false;
+    QTest::newRow("file written in capitals") << "Ancien"
+                                              << "QUORBEL.INI" << true;
+    QTest::newRow("file in another case, trailing dot") << "Vieux."
+                                                        << "quorbel.INI" << true;
+    QTest::newRow("another file only") << "Autre"
+                                       << "Quorbel.ini.bak" << false;
+}
+
+void TestPrefixes::offersAnyFolderNameAndFindsTheFileInAnyCase() {
+    QFETCH(QString, folder);
+    QFETCH(QString, fileOnDisk);
+    QFETCH(bool, holds);
+    const QString root = QString::fromStdString(home_) + "/.PlayOnLinux/wineprefix/" + folder;
+    QVERIFY(QDir().mkpath(root + "/drive_c/windows"));
+    QFile registry(root + "/system.reg");
+    QVERIFY(registry.open(QIODevice::WriteOnly));
+    registry.close();
+    if (!fileOnDisk.isEmpty()) {
+        QFile file(root + "/drive_c/windows/" + fileOnDisk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    const auto found = search();
+    const WinePrefix expected{Manager::PlayOnLinux, folder.toStdString(),
+                              root.toStdString() + "/drive_c/windows", holds};
+    QCOMPARE(std::count(found.begin(), found.end(), expected), 1);
+    // Holding the file puts it among the first.
+    const auto at = std::find(found.begin(), found.end(), expected) - found.begin();
+    QCOMPARE(at < 3, holds);
+}
+
+// A Steam library on a share that no longer answers: looking at it blocks. The search gives the
+// place up and offers every other prefix.
+void TestPrefixes::leavesOutAPlaceThatDoesNotAnswer() {
+    QTemporaryDir share;
+    QVERIFY(share.isValid());
+    const QString library = share.path() + "/SteamLibrary";
+    QVERIFY(QDir().mkpath(library + "/steamapps/compatdata/8800/pfx/drive_c/windows"));
+    QFile registry(library + "/steamapps/compatdata/8800/pfx/system.reg");
+    QVERIFY(registry.open(QIODevice::WriteOnly));
+    registry.close();
+    QFile list(QString::fromStdString(home_) + "/.local/share/Steam/steamapps/libraryfolders.vdf");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(
+        ("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + library + "\"\n\t}\n}\n")
+            .toUtf8());
+    list.close();
+    const auto user = prefixes::UserDirectories::ofHome(home_);
+    const std::string shareWindows =
+        library.toStdString() + "/steamapps/compatdata/8800/pfx/drive_c/windows";
+    auto offered = [&](const std::vector<WinePrefix>& found) {
+        return std::any_of(found.begin(), found.end(), [&](const WinePrefix& prefix) {
+            return prefix.windowsDirectory == shareWindows;
+        });
+    };
+
+    // While it answers, the share's prefix is offered.
+    prefixes::Reachability answering(std::chrono::milliseconds(2000));
+    const auto withShare = prefixes::findWinePrefixes(user, "Quorbel.ini", answering);
+    QVERIFY(offered(withShare));
+
+    // Then it stops answering: every look at it waits until the test ends.
+    std::promise<void> end;
+    std::shared_future<void> ended = end.get_future().share();
+    const std::string silent = library.toStdString();
+    prefixes::Reachability waiting(std::chrono::milliseconds(200),
+                                   [ended, silent](const std::string& path) {
+                                       if (path.starts_with(silent))
+                                           ended.wait();
+                                   });
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", waiting);
+    end.set_value();
+    QVERIFY(!offered(found));
+    QCOMPARE(found.size(), withShare.size() - 1);
 }
 
 QTEST_GUILESS_MAIN(TestPrefixes)
