@@ -28,19 +28,23 @@ QString managerName(prefixes::Manager manager) {
 } // namespace
 
 void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
-    auto prefixRows = [&fileNameField] {
-        QList<forms::FieldDropDown::Row> rows;
-        const auto found = prefixes::findWinePrefixes(prefixes::UserDirectories::current(),
-                                                      fileNameField.text().toStdString());
-        for (const prefixes::WinePrefix& prefix : found) {
-            rows.append({managerName(prefix.manager) + QStringLiteral(" — ") +
-                             QString::fromStdString(prefix.name),
-                         QString::fromStdString(prefix.windowsDirectory)});
-        }
-        return rows;
+    // What the search needs is read here, on the GUI thread; the search itself runs off it.
+    auto prefixSearch = [&fileNameField]() -> forms::FieldDropDown::RowSearch {
+        return [user = prefixes::UserDirectories::current(),
+                fileName = fileNameField.text().toStdString()] {
+            QList<forms::FieldDropDown::Row> rows;
+            for (const prefixes::WinePrefix& prefix : prefixes::findWinePrefixes(user, fileName)) {
+                rows.append({managerName(prefix.manager) + QStringLiteral(" — ") +
+                                 QString::fromStdString(prefix.name),
+                             QString::fromStdString(prefix.windowsDirectory)});
+            }
+            return rows;
+        };
     };
-    new forms::FieldDropDown(directoryField, prefixRows,
-                             QStringLiteral("Aucun préfixe Wine trouvé"),
-                             QStringLiteral("Afficher les répertoires Windows des préfixes Wine"),
-                             QStringLiteral("Répertoires Windows des préfixes Wine"));
+    new forms::FieldDropDown(
+        directoryField, prefixSearch,
+        {.empty = QStringLiteral("Aucun préfixe Wine trouvé"),
+         .searching = QStringLiteral("Recherche des préfixes…"),
+         .buttonName = QStringLiteral("Afficher les répertoires Windows des préfixes Wine"),
+         .listName = QStringLiteral("Répertoires Windows des préfixes Wine")});
 }

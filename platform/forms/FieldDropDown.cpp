@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldDropDown.h"
 
+#include "Handler.h"
+
+#include <exception>
+#include <memory>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 #include <QToolButton>
 
 namespace forms {
@@ -29,20 +35,27 @@ bool isCloseKey(const QKeyEvent& key) {
            (key.key() == Qt::Key_Up && modifiers == Qt::AltModifier);
 }
 
+// What a search left for the GUI thread: its rows, or the failure that stopped it.
+struct SearchOutcome {
+    QList<FieldDropDown::Row> rows;
+    std::exception_ptr failure;
+};
+
 } // namespace
 
-FieldDropDown::FieldDropDown(QLineEdit& field, RowSource rows, const QString& emptyText,
-                             const QString& buttonName, const QString& listName)
-    : QObject(&field), field_(field), rows_(std::move(rows)), emptyText_(emptyText),
-      listName_(listName), button_(new QToolButton(&field)) {
+FieldDropDown::FieldDropDown(QLineEdit& field, RowSource rows, Texts texts)
+    : QObject(&field), field_(field), rows_(std::move(rows)), texts_(std::move(texts)),
+      button_(new QToolButton(&field)) {
     button_->setObjectName(QStringLiteral("%1Arrow").arg(field.objectName()));
     button_->setArrowType(Qt::DownArrow);
     button_->setAutoRaise(true);
     // Not a stop of the window's tab order: the field keeps the keyboard, as a combo box does.
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
-    button_->setAccessibleName(buttonName);
-    connect(button_, &QToolButton::clicked, this, [this] { isOpen() ? close() : open(); });
+    button_->setAccessibleName(texts_.buttonName);
+    // A press on the arrow while the list is open reaches the list (a popup has the mouse) and
+    // closes it there; this click only ever opens.
+    connectHandler(button_, &QToolButton::clicked, this, [this] { open(); });
     // The text stops short of the button.
     field.setTextMargins(0, 0, kButtonWidth, 0);
     placeButton();
@@ -61,30 +74,38 @@ QListWidget& FieldDropDown::list() {
     if (list_.isNull()) {
         list_ = new QListWidget(&field_);
         list_->setWindowFlags(Qt::Popup);
+        // The press that closes the list does nothing else: Qt must not pass it on to the
+        // window under the pointer (the arrow would open the list again, Quitter would quit).
+        list_->setAttribute(Qt::WA_NoMouseReplay);
         list_->setObjectName(QStringLiteral("%1List").arg(field_.objectName()));
-        list_->setAccessibleName(listName_);
+        list_->setAccessibleName(texts_.listName);
         list_->setUniformItemSizes(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list_->installEventFilter(this);
-        connect(list_, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem* item) { choose(list_->row(item)); });
+        connectHandler(list_.data(), &QListWidget::itemClicked, this,
+                       [this] { choose(list_->currentRow()); });
     }
     return *list_;
 }
 
-void FieldDropDown::fill() {
+void FieldDropDown::showOneLine(const QString& text) {
     QListWidget& rows = list();
     rows.clear();
-    const QList<Row> choices = rows_();
+    auto* item = new QListWidgetItem(text, &rows);
+    item->setFlags(Qt::ItemIsEnabled); // shown, but nothing to choose
+}
+
+void FieldDropDown::showRows(const QList<Row>& choices) {
+    if (choices.isEmpty()) {
+        showOneLine(texts_.empty);
+        return;
+    }
+    QListWidget& rows = list();
+    rows.clear();
     for (const Row& row : choices) {
         auto* item = new QListWidgetItem(row.text, &rows);
         item->setData(Qt::UserRole, row.value);
         item->setToolTip(row.value);
-    }
-    if (choices.isEmpty()) {
-        auto* item = new QListWidgetItem(emptyText_, &rows);
-        item->setFlags(Qt::ItemIsEnabled); // shown, but nothing to choose
-        return;
     }
     // The row the field already holds, else the first.
     int current = 0;
@@ -95,13 +116,10 @@ void FieldDropDown::fill() {
     rows.setCurrentRow(current);
 }
 
-void FieldDropDown::open() {
-    if (isOpen())
-        return;
-    fill();
+// Under the field, as wide as its longest row but never narrower than the field, and kept on
+// the screen.
+void FieldDropDown::placeList() {
     QListWidget& rows = list();
-    // Under the field, as wide as its longest row but never narrower than the field, and kept
-    // on the screen.
     const int frame = 2 * rows.frameWidth();
     const int shown = std::min<int>(rows.count(), kVisibleRows);
     const bool scrolls = rows.count() > kVisibleRows;
@@ -118,10 +136,46 @@ void FieldDropDown::open() {
             position.setY(field_.mapToGlobal(QPoint(0, 0)).y() - height);
     }
     rows.setGeometry(QRect(position, QSize(width, height)));
-    rows.show();
-    rows.setFocus(Qt::PopupFocusReason);
     if (rows.currentItem() != nullptr)
         rows.scrollToItem(rows.currentItem());
+}
+
+void FieldDropDown::open() {
+    if (isOpen())
+        return;
+    ++opening_;
+    showOneLine(texts_.searching);
+    placeList();
+    list().show();
+    list().setFocus(Qt::PopupFocusReason);
+    startSearch();
+}
+
+// The search runs on a thread of its own, which ends by itself however long it takes; its rows
+// reach this object on the GUI thread, if the list it was started for is still open.
+void FieldDropDown::startSearch() {
+    RowSearch search = rows_();
+    auto outcome = std::make_shared<SearchOutcome>();
+    QThread* worker = QThread::create([search = std::move(search), outcome] {
+        try {
+            outcome->rows = search();
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+    });
+    const quint64 opening = opening_;
+    connectHandler(worker, &QThread::finished, this, [this, outcome, opening] {
+        if (opening != opening_ || !isOpen())
+            return;
+        if (outcome->failure) {
+            close();
+            std::rethrow_exception(outcome->failure);
+        }
+        showRows(outcome->rows);
+        placeList();
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 void FieldDropDown::close() {
@@ -148,24 +202,37 @@ bool FieldDropDown::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize)
             placeButton();
         if (event->type() == QEvent::KeyPress && isOpenKey(*static_cast<QKeyEvent*>(event))) {
-            open();
+            runHandler([this] { open(); });
             return true;
         }
-    } else if (watched == list_ && event->type() == QEvent::KeyPress) {
+    } else if (watched == list_) {
+        // While the list is open every press comes to it, wherever it is; one outside the list
+        // closes it, as a combo box's, and goes no further. (A scroll area never hands such a
+        // press to the popup's own closing.)
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!list_->rect().contains(mouse->position().toPoint())) {
+                close();
+                return true;
+            }
+        }
         // The open list has the keyboard: its keys end here, and none reaches the window, whose
         // Escape would press its cancel button.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isCloseKey(*key)) {
-            close();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const int row = list_->currentRow();
-            if (row >= 0 && (list_->item(row)->flags() & Qt::ItemIsSelectable))
-                choose(row);
-            else
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isCloseKey(*key)) {
                 close();
-            return true;
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const int row = list_->currentRow();
+                if (row >= 0 && (list_->item(row)->flags() & Qt::ItemIsSelectable))
+                    choose(row);
+                else
+                    close();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -15,9 +15,13 @@ namespace forms {
 
 // A drop-down list of choices for a one-line text field, the way a combo box offers its list:
 // a small arrow button inside the field's right end, F4 and Alt+Down in the field open it; Up and
-// Down move, Enter or a click chooses, Escape (or F4, Alt+Up, a click elsewhere) closes the list
-// and nothing else. Choosing puts the row's value into the field. The rows are asked for at
-// every opening, so that the list is never older than the moment it shows.
+// Down move, Enter or a click chooses, Escape (or F4, Alt+Up, the arrow, a press anywhere outside
+// the list) closes the list and nothing else. Choosing puts the row's value into the field.
+//
+// The rows are searched for at every opening, so that the list is never older than the moment
+// it shows, and off the GUI thread, so that a search that takes its time (a disk that does not
+// answer) never freezes the window: the list shows one waiting line until the rows arrive, and
+// rows that arrive once the list has closed are dropped.
 class FieldDropDown : public QObject {
     Q_OBJECT
 public:
@@ -25,12 +29,19 @@ public:
         QString text;  // what the list shows
         QString value; // what choosing it puts into the field
     };
-    using RowSource = std::function<QList<Row>()>;
+    // Runs on a thread of its own: it may touch no widget.
+    using RowSearch = std::function<QList<Row>()>;
+    // Asked on the GUI thread at each opening, where it may read the window, for the search to run.
+    using RowSource = std::function<RowSearch()>;
 
-    // `emptyText` is the one line shown when there is nothing to offer. The button and the list
-    // carry the accessible names given, for screen readers.
-    FieldDropDown(QLineEdit& field, RowSource rows, const QString& emptyText,
-                  const QString& buttonName, const QString& listName);
+    struct Texts {
+        QString empty;      // the one line shown when there is nothing to offer
+        QString searching;  // the one line shown while the rows are searched for
+        QString buttonName; // the arrow button's accessible name, for screen readers
+        QString listName;   // the list's
+    };
+
+    FieldDropDown(QLineEdit& field, RowSource rows, Texts texts);
     ~FieldDropDown() override;
 
     void open();
@@ -42,16 +53,20 @@ protected:
 
 private:
     void placeButton();
-    void fill();
+    void startSearch();
+    void showRows(const QList<Row>& choices);
+    void showOneLine(const QString& text);
+    void placeList();
     void choose(int row);
     QListWidget& list();
 
     QLineEdit& field_;
     RowSource rows_;
-    QString emptyText_;
-    QString listName_;
+    Texts texts_;
     QToolButton* button_;
     QPointer<QListWidget> list_; // made at the first opening
+    // Counts the openings: a search's rows are shown only if no other opening came since.
+    quint64 opening_ = 0;
 };
 
 } // namespace forms

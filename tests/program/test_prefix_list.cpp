@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -18,6 +19,14 @@
 namespace {
 
 const QString kSteamGame = QStringLiteral("Steam — Tours de Garde");
+const QString kSearching = QStringLiteral("Recherche des préfixes…");
+
+void makePrefix(const QString& root) {
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/drive_c/windows")));
+    QFile registry(root + QStringLiteral("/system.reg"));
+    QVERIFY(registry.open(QIODevice::WriteOnly));
+    registry.write("WINE REGISTRY Version 2\n");
+}
 
 } // namespace
 
@@ -43,6 +52,23 @@ class TestPrefixList : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), directoryField());
         QTest::keyClick(directoryField(), Qt::Key_F4);
         QTRY_VERIFY(openList() != nullptr);
+        // The rows come from a search of their own.
+        QTRY_VERIFY(!rows().isEmpty() && rows() != QStringList{kSearching});
+    }
+    // Down to the row shown as `text`, and Enter: the field gets that row's directory.
+    void choose(const QString& text) {
+        const auto target = rows().indexOf(text);
+        QVERIFY2(target >= 0, qPrintable(text));
+        for (qsizetype i = openList()->currentRow(); i < target; ++i)
+            keyToList(Qt::Key_Down);
+        keyToList(Qt::Key_Return);
+        QTRY_VERIFY(openList() == nullptr);
+    }
+    void pressConfigurer() {
+        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
+                              &QAbstractButton::clicked);
+        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(configurer.count(), 1);
     }
     // A key as the user presses it while the list is open: to the list, which has the keyboard.
     void keyToList(Qt::Key key) {
@@ -187,6 +213,10 @@ private slots:
         QVERIFY(game.remove());
     }
 
+    void folderNamesWindowsWouldRefuse_data();
+    void folderNamesWindowsWouldRefuse();
+    void fileInCapitalsComesFirstAndIsUpdated();
+
     void oneLineWhenNothingIsFound() {
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
@@ -200,6 +230,52 @@ private slots:
         QCOMPARE(directoryField()->text(), QStringLiteral("C:\\Windows"));
     }
 };
+
+// A prefix is offered whatever its folder is named on disk, and Configurer writes where it was
+// offered: the folder's name is this machine's, not the game's.
+void TestPrefixList::folderNamesWindowsWouldRefuse_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("trailing dots") << QStringLiteral("F.E.A.R.");
+    QTest::newRow("trailing space") << QStringLiteral("Jeu ");
+}
+void TestPrefixList::folderNamesWindowsWouldRefuse() {
+    QFETCH(QString, folder);
+    const QString root = home_.path() + QStringLiteral("/.PlayOnLinux/wineprefix/") + folder;
+    makePrefix(root);
+    const auto removal = qScopeGuard([&] { QDir(root).removeRecursively(); });
+    openWithF4();
+    choose(QStringLiteral("PlayOnLinux — ") + folder);
+    const QString windows = root + QStringLiteral("/drive_c/windows");
+    QCOMPARE(directoryField()->text(), windows);
+
+    pressConfigurer();
+    QCOMPARE(forms::MessageDialogSeam::shown().size(), 1);
+    QCOMPARE(forms::MessageDialogSeam::shown()[0].kind, forms::MessageKind::Information);
+    QFile written(windows + QStringLiteral("/Quorbel.ini"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[setup]\r\nwm=134\r\ngrmf=4\r\ngrmode=1\r\n"));
+}
+
+// An old installer wrote the file in capitals: that prefix comes first, and Configurer updates
+// that very file.
+void TestPrefixList::fileInCapitalsComesFirstAndIsUpdated() {
+    const QString root = home_.path() + QStringLiteral("/.PlayOnLinux/wineprefix/Ancien");
+    makePrefix(root);
+    const auto removal = qScopeGuard([&] { QDir(root).removeRecursively(); });
+    const QString windows = root + QStringLiteral("/drive_c/windows");
+    QFile old(windows + QStringLiteral("/QUORBEL.INI"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[Setup]\r\nWM=6\r\nautre=1\r\n");
+    old.close();
+
+    openWithF4();
+    QVERIFY(rows().indexOf(QStringLiteral("PlayOnLinux — Ancien")) < 3);
+    choose(QStringLiteral("PlayOnLinux — Ancien"));
+    pressConfigurer();
+    QCOMPARE(QDir(windows).entryList(QDir::Files), QStringList{QStringLiteral("QUORBEL.INI")});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("[Setup]\r\nWM=134\r\nautre=1\r\ngrmf=4\r\ngrmode=1\r\n"));
+}
 
 VELANDOR_TEST_MAIN(TestPrefixList)
 #include "test_prefix_list.moc"

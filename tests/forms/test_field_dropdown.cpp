@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A field's drop-down list on a window of the program's kind, as a person uses it: with the mouse
+// (real pointer events through the X server when the run has a window manager) and with keys,
+// while its rows are still being searched for by a search that does not come back.
+#include "FieldDropDown.h"
+#include "MessageDialog.h"
+#include "Settle.h"
+#include "TestWindow.h"
+
+#include <future>
+#include <memory>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+#include <stdexcept>
+#include <utility>
+
+using forms::FieldDropDown;
+
+namespace {
+
+const QString kSearching = QStringLiteral("Recherche…");
+const QString kEmpty = QStringLiteral("Rien");
+
+// A search held until the test lets it end, as one behind a disk that does not answer.
+struct HeldSearch {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool ended = false;
+    void end() {
+        if (!std::exchange(ended, true))
+            release.set_value();
+    }
+};
+
+} // namespace
+
+class FieldDropDownTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rowsShowOnceTheSearchEnds();
+    void windowAnswersWhileTheSearchHangs_data();
+    void windowAnswersWhileTheSearchHangs();
+    void rowsOfAnEarlierOpeningAreDropped();
+    void failedSearchGoesToTheFailureHandling();
+    void arrowToggles();
+    void pressOutsideOnlyCloses_data();
+    void pressOutsideOnlyCloses();
+    void quitterClickedTwiceWithTheListOpen();
+    void clickOnARowChoosesIt();
+
+private:
+    QListWidget* openList() const {
+        return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    }
+    QStringList rows() const;
+    QToolButton* arrow() const { return window->edit->findChild<QToolButton*>(); }
+    // A left click as the user makes it: through the X server when there is one, else through
+    // the window system's own entry, which routes it to an open popup as the X server does.
+    void clickAt(QWidget* widget, QPoint at);
+    std::shared_ptr<HeldSearch> holdNextSearch();
+
+    TestWindow* window = nullptr;
+    FieldDropDown* dropDown = nullptr;
+    // What the next openings' searches return, or throw when `failure` is set.
+    QList<FieldDropDown::Row> found;
+    QString failure;
+    std::shared_ptr<HeldSearch> held;
+    QList<std::shared_ptr<HeldSearch>> allHeld;
+};
+
+void FieldDropDownTest::init() {
+    forms::MessageDialogSeam::clear();
+    found = {{QStringLiteral("Premier"), QStringLiteral("/un")},
+             {QStringLiteral("Second"), QStringLiteral("/deux")}};
+    failure.clear();
+    held.reset();
+    window = new TestWindow;
+    dropDown = new FieldDropDown(
+        *window->edit,
+        [this]() -> FieldDropDown::RowSearch {
+            // Read on the GUI thread; the search itself only touches its own copies.
+            return [rows = found, failed = failure, wait = held] {
+                if (wait)
+                    wait->released.wait();
+                if (!failed.isEmpty())
+                    throw std::runtime_error(failed.toStdString());
+                return rows;
+            };
+        },
+        {.empty = kEmpty, .searching = kSearching, .buttonName = {}, .listName = {}});
+    window->Show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->edit);
+}
+
+void FieldDropDownTest::cleanup() {
+    // Every held search ends, so that no thread outlives the test.
+    for (const auto& search : allHeld)
+        search->end();
+    allHeld.clear();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->hide();
+    delete window;
+    window = nullptr;
+    QTest::qWait(50);
+}
+
+QStringList FieldDropDownTest::rows() const {
+    QStringList texts;
+    if (QListWidget* list = openList()) {
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+    }
+    return texts;
+}
+
+std::shared_ptr<HeldSearch> FieldDropDownTest::holdNextSearch() {
+    held = std::make_shared<HeldSearch>();
+    allHeld << held;
+    return held;
+}
+
+void FieldDropDownTest::clickAt(QWidget* widget, QPoint at) {
+    const QPoint global = widget->mapToGlobal(at);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(global.x()),
+                                    QString::number(global.y()), QStringLiteral("click"),
+                                    QStringLiteral("1")}),
+                 0);
+    } else {
+        QWidget* top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          top->mapFromGlobal(global));
+    }
+    QVERIFY(settled());
+}
+
+void FieldDropDownTest::rowsShowOnceTheSearchEnds() {
+    auto search = holdNextSearch();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_VERIFY(openList() != nullptr);
+    QCOMPARE(rows(), QStringList{kSearching});
+    // Nothing to choose yet: Enter closes the list, and the field keeps its text.
+    window->edit->setText(QStringLiteral("/avant"));
+    search->end();
+    QTRY_COMPARE(rows(), (QStringList{QStringLiteral("Premier"), QStringLiteral("Second")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(openList() == nullptr);
+    QCOMPARE(window->edit->text(), QStringLiteral("/deux"));
+
+    found.clear();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_COMPARE(rows(), QStringList{kEmpty});
+}
+
+void FieldDropDownTest::windowAnswersWhileTheSearchHangs_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("F4") << int(Qt::Key_F4);
+}
+
+// The search never comes back during this test: the list still closes at once, the window's
+// keys work, and the field can be typed in.
+void FieldDropDownTest::windowAnswersWhileTheSearchHangs() {
+    QFETCH(int, key);
+    holdNextSearch();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_VERIFY(openList() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_VERIFY(openList() == nullptr);
+    QCOMPARE(window->quitterClicks, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), window->edit);
+    QTest::keyClicks(window->edit, QStringLiteral("abc"));
+    QCOMPARE(window->edit->text(), QStringLiteral("abc"));
+    // The window's own Escape presses Quitter again, once the list is closed.
+    QTest::keyClick(window->edit, Qt::Key_Escape);
+    QTRY_COMPARE(window->quitterClicks, 1);
+}
+
+// Rows that arrive after their list has closed never show: not in a later opening's list, nor
+// as a list that opens by itself.
+void FieldDropDownTest::rowsOfAnEarlierOpeningAreDropped() {
+    auto first = holdNextSearch();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_VERIFY(openList() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(openList() == nullptr);
+
+    first->end();
+    QTest::qWait(100);
+    QVERIFY(settled());
+    QVERIFY(openList() == nullptr);
+
+    auto second = holdNextSearch();
+    found = {{QStringLiteral("Nouveau"), QStringLiteral("/nouveau")}};
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_VERIFY(openList() != nullptr);
+    QTest::qWait(100);
+    QVERIFY(settled());
+    QCOMPARE(rows(), QStringList{kSearching});
+    second->end();
+    QTRY_COMPARE(rows(), QStringList{QStringLiteral("Nouveau")});
+}
+
+void FieldDropDownTest::failedSearchGoesToTheFailureHandling() {
+    forms::MessageDialogSeam::setNextAnswer(forms::IdOk);
+    failure = QStringLiteral("Lecture impossible");
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_COMPARE(forms::MessageDialogSeam::shown().size(), 1);
+    QCOMPARE(forms::MessageDialogSeam::shown().front().text, failure);
+    QCOMPARE(forms::MessageDialogSeam::shown().front().kind, forms::MessageKind::Error);
+    QTRY_VERIFY(openList() == nullptr);
+    // The program goes on: the next opening searches again.
+    failure.clear();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_COMPARE(rows().size(), 2);
+}
+
+void FieldDropDownTest::arrowToggles() {
+    const QPoint middle = arrow()->rect().center();
+    clickAt(arrow(), middle);
+    QTRY_VERIFY(openList() != nullptr);
+    QTRY_COMPARE(rows().size(), 2);
+    clickAt(arrow(), middle);
+    QTRY_VERIFY(openList() == nullptr);
+    QVERIFY(settled());
+    QVERIFY(openList() == nullptr); // and it does not open again by itself
+    clickAt(arrow(), middle);
+    QTRY_VERIFY(openList() != nullptr);
+}
+
+void FieldDropDownTest::pressOutsideOnlyCloses_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a blank part of the window") << "window";
+    QTest::newRow("a radio button") << "choixC";
+    QTest::newRow("the field's text") << "edit";
+}
+
+void FieldDropDownTest::pressOutsideOnlyCloses() {
+    QFETCH(QString, target);
+    QWidget* widget = target == QLatin1String("window") ? static_cast<QWidget*>(window)
+                                                        : window->findChild<QWidget*>(target);
+    QVERIFY(widget != nullptr);
+    // A blank part of the window: right of the buttons. (The list covers Valider.)
+    const QPoint at = widget == window ? QPoint(260, 50) : QPoint(10, widget->height() / 2);
+    QVERIFY(window->childAt(QPoint(260, 50)) == nullptr);
+    window->edit->setText(QStringLiteral("texte"));
+    window->edit->setCursorPosition(0);
+    clickAt(arrow(), arrow()->rect().center());
+    QTRY_COMPARE(rows().size(), 2);
+
+    clickAt(widget, at);
+    QTRY_VERIFY(openList() == nullptr);
+    QVERIFY(settled());
+    QCOMPARE(window->validerClicks, 0);
+    QVERIFY(window->choixA->isChecked());
+    QCOMPARE(window->edit->text(), QStringLiteral("texte"));
+    QCOMPARE(window->edit->cursorPosition(), 0);
+    QVERIFY(window->isVisible());
+}
+
+// The first click closes the list, the second presses the button as always.
+void FieldDropDownTest::quitterClickedTwiceWithTheListOpen() {
+    clickAt(arrow(), arrow()->rect().center());
+    QTRY_COMPARE(rows().size(), 2);
+    const QPoint middle = window->quitter->rect().center();
+    clickAt(window->quitter, middle);
+    QTRY_VERIFY(openList() == nullptr);
+    QCOMPARE(window->quitterClicks, 0);
+    clickAt(window->quitter, middle);
+    QTRY_COMPARE(window->quitterClicks, 1);
+}
+
+void FieldDropDownTest::clickOnARowChoosesIt() {
+    clickAt(arrow(), arrow()->rect().center());
+    QTRY_COMPARE(rows().size(), 2);
+    QListWidget* list = openList();
+    const QRect second = list->visualItemRect(list->item(1));
+    clickAt(list->viewport(), second.center());
+    QTRY_VERIFY(openList() == nullptr);
+    QCOMPARE(window->edit->text(), QStringLiteral("/deux"));
+}
+
+QTEST_MAIN(FieldDropDownTest)
+#include "test_field_dropdown.moc"
