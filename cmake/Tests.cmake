@@ -1,0 +1,114 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# How a test is registered. Three kinds, one function each:
+#
+# velandor_add_test(NAME SOURCES files... LIBS libs... [TIMEOUT s] [GUI] [XVFB] [WM] [WM_ONLY])
+#   a Qt Test program, NAME.
+#   GUI  runs it on Qt's offscreen platform;
+#   XVFB registers a second run of the same program under xvfb-run, where windows really get
+#        activated and focused (NAME_xvfb);
+#   WM   registers that second run with a real window manager on the display instead (xfwm4,
+#        started by tests/with-window-manager.sh), where frames, placement, stacking and the
+#        pointer are real (NAME_wm);
+#   WM_ONLY  registers only that run, for a test that means nothing without a window manager.
+# velandor_add_test_run(NAME RUN_OF test [ENVIRONMENT vars...] [TIMEOUT s] [GUI])
+#   runs the program of an earlier `test` once more, with `vars` added to its environment: the
+#   same suite at another scale or resolution.
+# velandor_add_script_test(NAME SCRIPT file [ARGS args...] [TIMEOUT s])
+#   runs a bash script of the current folder, for a test that drives a whole program from outside.
+#
+# In the Windows build every test program is a Windows program run by Wine (the crosscompiling
+# emulator) on the display that runs ctest, with the platform the program itself chooses there:
+# GUI, XVFB and WM change nothing.
+#
+# A Qt Test program that skips a test still exits 0; its "SKIP" lines make CTest report the test
+# as skipped instead of passed (a failure stays a failure). scripts/test.sh lists the skipped
+# tests, and fails under CI. Every run of a test carries this property.
+set(VELANDOR_SKIP_OUTPUT "\nSKIP   : ")
+set(VELANDOR_TESTS_DIR ${PROJECT_SOURCE_DIR}/tests)
+
+# Registers one run of a test, with its time limit and the environment it runs in.
+function(_velandor_register_run name timeout environment)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
+                         SKIP_REGULAR_EXPRESSION "${VELANDOR_SKIP_OUTPUT}")
+    if(environment)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+endfunction()
+
+# The test program itself: built with Qt Test, the shared helpers and the facts tests compare to.
+function(_velandor_add_test_program name sources libs)
+    string(REPLACE ";" "," icon_sizes "${VELANDOR_ICON_SIZES}")
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${libs})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_include_directories(${name} PRIVATE ${VELANDOR_TESTS_DIR}/support)
+    target_compile_definitions(${name} PRIVATE
+        VELANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VELANDOR_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+        # The project's version, for the tests that check every text showing it.
+        VELANDOR_PRODUCT_VERSION="${VELANDOR_PRODUCT_VERSION}"
+        VELANDOR_FILE_VERSION="${PROJECT_VERSION}"
+        VELANDOR_ICON_SIZES=${icon_sizes})
+    velandor_warnings(${name})
+    if(Qt6_VERSION VERSION_GREATER_EQUAL 6.8 AND NOT MSVC)
+        # Qt 6.8's QTRY_* macros narrow their std::chrono timeout to int in their own body, at
+        # every use. The builds on Qt 6.4 still check the tests' own conversions.
+        target_compile_options(${name} PRIVATE -Wno-conversion)
+    endif()
+endfunction()
+
+function(velandor_add_test name)
+    cmake_parse_arguments(T "GUI;XVFB;WM;WM_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 60)
+    endif()
+    _velandor_add_test_program(${name} "${T_SOURCES}" "${T_LIBS}")
+
+    if(WIN32)
+        add_test(NAME ${name} COMMAND ${name})
+        _velandor_register_run(${name} ${T_TIMEOUT} "${VELANDOR_WINE_TEST_ENVIRONMENT}")
+        return()
+    endif()
+    if(NOT T_WM_ONLY)
+        set(environment "")
+        if(T_GUI)
+            set(environment "QT_QPA_PLATFORM=offscreen")
+        endif()
+        add_test(NAME ${name} COMMAND ${name})
+        _velandor_register_run(${name} ${T_TIMEOUT} "${environment}")
+    endif()
+    if(T_XVFB)
+        add_test(NAME ${name}_xvfb
+                 COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $<TARGET_FILE:${name}>)
+        _velandor_register_run(${name}_xvfb ${T_TIMEOUT} "QT_QPA_PLATFORM=xcb")
+    endif()
+    if(T_WM OR T_WM_ONLY)
+        add_test(NAME ${name}_wm COMMAND ${VELANDOR_TESTS_DIR}/with-window-manager.sh
+                                         $<TARGET_FILE:${name}>)
+        _velandor_register_run(${name}_wm ${T_TIMEOUT} "QT_QPA_PLATFORM=xcb")
+    endif()
+endfunction()
+
+function(velandor_add_test_run name)
+    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN_OF" "ENVIRONMENT" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 60)
+    endif()
+    add_test(NAME ${name} COMMAND ${T_RUN_OF})
+    set(environment ${T_ENVIRONMENT})
+    if(WIN32)
+        list(PREPEND environment ${VELANDOR_WINE_TEST_ENVIRONMENT})
+    elseif(T_GUI)
+        list(PREPEND environment "QT_QPA_PLATFORM=offscreen")
+    endif()
+    _velandor_register_run(${name} ${T_TIMEOUT} "${environment}")
+endfunction()
+
+function(velandor_add_script_test name)
+    cmake_parse_arguments(T "" "TIMEOUT;SCRIPT" "ARGS;ENVIRONMENT" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 60)
+    endif()
+    add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${T_SCRIPT} ${T_ARGS})
+    _velandor_register_run(${name} ${T_TIMEOUT} "${T_ENVIRONMENT}")
+endfunction()
