@@ -5,7 +5,10 @@ include(GNUInstallDirs)
 
 set(VELANDOR_VENDOR "Équipe Velandor")
 set(VELANDOR_APP_ID "org.velandor.velandor")
-set(VELANDOR_RELEASE_DATE "2026-12-15") # of release ${VELANDOR_PRODUCT_VERSION}
+# The date of the release named beside it: a new version needs a new date, and
+# scripts/release.sh refuses to start while the two name another version than project()'s.
+set(VELANDOR_RELEASE_DATE "2026-12-15")
+set(VELANDOR_RELEASE_DATE_OF "1.2")
 set(VELANDOR_COPYRIGHT_YEAR "2026")
 # Whoever builds and signs the package overrides this (-DVELANDOR_PACKAGE_MAINTAINER=...); the
 # default names nobody, on a domain that cannot exist.

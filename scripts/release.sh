@@ -23,6 +23,8 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "Uncommitted changes: a release is made of a commit. Commit or stash them first." >&2
     exit 1
 fi
+# The release's date and changelog entry name its version, or nothing is built.
+bash "$root/scripts/check-release-records.sh"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 started=$SECONDS

@@ -52,10 +52,9 @@ QString desktopValue(const QString& path, const QString& key) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString prefix = key + '=';
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
         if (line.startsWith(prefix))
             return line.mid(prefix.size()).trimmed();
-    }
     return {};
 }
 
@@ -230,10 +229,9 @@ void TestPackaging::dependsOn() {
     const Run fields = run(QStringLiteral("dpkg-deb"), {"-f", package_, "Depends"});
     QCOMPARE(fields.exitCode, 0);
     QStringList names;
-    for (const QString& clause : fields.output.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& clause : fields.output.split(',', Qt::SkipEmptyParts))
         for (const QString& alternative : clause.split('|'))
             names.append(alternative.trimmed().section(' ', 0, 0).section(':', 0, 0));
-    }
     QVERIFY2(names.contains(dependency), qPrintable(dependency + " not in: " + fields.output));
 }
 
@@ -346,9 +344,8 @@ void TestPackaging::lintianReportsNothing() {
     const Run check =
         run(lintian, {"--fail-on", "error,warning", "--tag-display-limit", "0", package_});
     QVERIFY2(check.exitCode == 0, qPrintable(check.output));
-    for (const QString& line : check.output.split('\n')) {
+    for (const QString& line : check.output.split('\n'))
         QVERIFY2(!line.startsWith("E: ") && !line.startsWith("W: "), qPrintable(check.output));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestPackaging)
