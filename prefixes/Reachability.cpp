@@ -19,10 +19,9 @@ bool isUnder(const std::string& path, const std::string& place) {
 }
 
 bool isUnderAny(const std::string& path, const std::vector<std::string>& places) {
-    for (const std::string& place : places) {
+    for (const std::string& place : places)
         if (isUnder(path, place))
             return true;
-    }
     return false;
 }
 

@@ -20,10 +20,9 @@ namespace {
 bool allDigits(std::string_view text) {
     if (text.empty())
         return false;
-    for (char c : text) {
+    for (char c : text)
         if (c < '0' || c > '9')
             return false;
-    }
     return true;
 }
 
@@ -82,10 +81,9 @@ void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candida
     };
     for (const std::string& root : steamRoots(user)) {
         addLibrary(root);
-        for (const std::string& library : listedLibraries(root)) {
+        for (const std::string& library : listedLibraries(root))
             if (library.starts_with('/') && reach.answers(library))
                 addLibrary(library);
-        }
     }
 
     std::map<std::string, std::string> manifests;              // app id -> its appmanifest file
@@ -103,10 +101,9 @@ void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candida
             }
         }
         const std::string compatdata = steamapps + "/compatdata";
-        for (const std::string& app : files::listDirectory(compatdata)) {
+        for (const std::string& app : files::listDirectory(compatdata))
             if (allDigits(app))
                 prefixes.emplace_back(app, compatdata + "/" + app + "/pfx");
-        }
     }
 
     for (const auto& [app, root] : prefixes) {

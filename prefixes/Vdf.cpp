@@ -59,14 +59,13 @@ private:
     void skipBlanksAndComments() {
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
                 ++pos_;
-            } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
+            else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/')
                 while (pos_ < text_.size() && text_[pos_] != '\n')
                     ++pos_;
-            } else {
+            else
                 break;
-            }
         }
     }
 
@@ -189,10 +188,9 @@ private:
 } // namespace
 
 const VdfNode* VdfNode::child(std::string_view name) const {
-    for (const auto& [key, node] : children) {
+    for (const auto& [key, node] : children)
         if (asciiEqualNoCase(key, name))
             return &node;
-    }
     return nullptr;
 }
 

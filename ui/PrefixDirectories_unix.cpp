@@ -33,11 +33,10 @@ void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileName
         return [user = prefixes::UserDirectories::current(),
                 fileName = fileNameField.text().toStdString()] {
             QList<forms::FieldDropDown::Row> rows;
-            for (const prefixes::WinePrefix& prefix : prefixes::findWinePrefixes(user, fileName)) {
+            for (const prefixes::WinePrefix& prefix : prefixes::findWinePrefixes(user, fileName))
                 rows.append({managerName(prefix.manager) + QStringLiteral(" — ") +
                                  QString::fromStdString(prefix.name),
                              QString::fromStdString(prefix.windowsDirectory)});
-            }
             return rows;
         };
     };

@@ -33,26 +33,23 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor& operator=(FileDescriptor&& other) noexcept {
         if (this != &other) {
-            if (fd_ >= 0) {
+            if (fd_ >= 0)
                 ::close(fd_);
-            }
             fd_ = std::exchange(other.fd_, -1);
         }
         return *this;
     }
     ~FileDescriptor() {
-        if (fd_ >= 0) {
+        if (fd_ >= 0)
             ::close(fd_);
-        }
     }
     int get() const { return fd_; }
     // Closes now, reporting the error a close may bring (the last write-back on some systems).
     void close() {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) {
+        if (::close(fd) != 0)
             fail("close");
-        }
     }
 
 private:
@@ -80,31 +77,26 @@ Location split(const std::string& path) {
 // any file this user may write.
 void checkLinkMayBeFollowed(const std::string& directory, const struct stat& link) {
     struct stat info {};
-    if (stat(directory.c_str(), &info) != 0) {
+    if (stat(directory.c_str(), &info) != 0)
         fail("stat directory");
-    }
     const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-    if (shared && link.st_uid != geteuid() && link.st_uid != info.st_uid) {
+    if (shared && link.st_uid != geteuid() && link.st_uid != info.st_uid)
         fail("symbolic link", EACCES);
-    }
 }
 
 // The file a path designates once symbolic links are followed; the links themselves stay.
 Location locate(std::string path) {
     for (int hops = 0;; ++hops) {
         struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             break;
-        }
-        if (hops == 40) {
+        if (hops == 40)
             fail("symbolic links", ELOOP);
-        }
         checkLinkMayBeFollowed(split(path).directory, info);
         std::vector<char> target(static_cast<std::size_t>(info.st_size) + 256);
         const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+        if (length < 0 || static_cast<std::size_t>(length) == target.size())
             fail("readlink");
-        }
         std::string next(target.data(), static_cast<std::size_t>(length));
         if (!next.starts_with('/')) {
             const auto slash = path.rfind('/');
@@ -113,9 +105,8 @@ Location locate(std::string path) {
         path = next;
     }
     Location location = split(path);
-    if (location.name.empty()) {
+    if (location.name.empty())
         fail("open", EISDIR);
-    }
     return location;
 }
 
@@ -126,16 +117,13 @@ void lockWithin(int directory, std::chrono::milliseconds patience) {
     const auto deadline = Clock::now() + patience;
     auto pause = std::chrono::milliseconds(1);
     while (flock(directory, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) {
+        if (errno == EINTR)
             continue;
-        }
-        if (errno != EWOULDBLOCK) {
+        if (errno != EWOULDBLOCK)
             fail("flock");
-        }
         const auto now = Clock::now();
-        if (now >= deadline) {
+        if (now >= deadline)
             fail("flock", ETIMEDOUT);
-        }
         std::this_thread::sleep_for(
             std::min<Clock::duration>(pause, deadline - now)); // short while the holder is quick
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
@@ -148,9 +136,8 @@ void writeAll(int fd, std::initializer_list<std::string_view> pieces, off_t offs
         while (!bytes.empty()) {
             const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
             if (written < 0) {
-                if (errno == EINTR) {
+                if (errno == EINTR)
                     continue;
-                }
                 fail("write");
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -175,30 +162,25 @@ Existing readExisting(int directory, const std::string& name) {
     file.fd = FileDescriptor(
         openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (file.fd.get() < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT)
             return file;
-        }
         fail("open");
     }
     file.exists = true;
-    if (fstat(file.fd.get(), &file.info) != 0) {
+    if (fstat(file.fd.get(), &file.info) != 0)
         fail("fstat");
-    }
-    if (!S_ISREG(file.info.st_mode)) {
+    if (!S_ISREG(file.info.st_mode))
         fail("open", S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL);
-    }
-    if (file.info.st_size > static_cast<off_t>(kMaxFileSize)) {
+    if (file.info.st_size > static_cast<off_t>(kMaxFileSize))
         fail("read", EFBIG);
-    }
     // One byte more than the file holds, so that the end shows without growing the buffer.
     std::size_t capacity = static_cast<std::size_t>(file.info.st_size) + 1;
     file.bytes = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t size = 0;
     for (;;) {
         if (size == capacity) { // the file grew since fstat
-            if (size > kMaxFileSize) {
+            if (size > kMaxFileSize)
                 fail("read", EFBIG);
-            }
             const std::size_t bigger = std::min(size * 2, kMaxFileSize + 1);
             auto grown = std::make_unique_for_overwrite<char[]>(bigger);
             std::copy_n(file.bytes.get(), size, grown.get());
@@ -207,14 +189,12 @@ Existing readExisting(int directory, const std::string& name) {
         }
         const ssize_t got = read(file.fd.get(), file.bytes.get() + size, capacity - size);
         if (got < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR)
                 continue;
-            }
             fail("read");
         }
-        if (got == 0) {
+        if (got == 0)
             break;
-        }
         size += static_cast<std::size_t>(got);
     }
     file.content = std::string_view(file.bytes.get(), size);
@@ -239,13 +219,11 @@ constexpr std::string_view kNameDigits =
 
 std::string randomTemporaryName() {
     unsigned char random[6] = {};
-    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
         fail("getrandom");
-    }
     std::string name(kTemporaryMarker);
-    for (const unsigned char byte : random) {
+    for (const unsigned char byte : random)
         name += kNameDigits[byte % kNameDigits.size()];
-    }
     return name;
 }
 
@@ -266,21 +244,18 @@ struct Temporary {
 Temporary createTemporary(int directory, std::string_view fileName, mode_t mode) {
     Temporary temporary{FileDescriptor(), temporaryNameFor(fileName)};
     temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
-    if (temporary.fd.get() >= 0 || errno != EEXIST) {
+    if (temporary.fd.get() >= 0 || errno != EEXIST)
         return temporary;
-    }
     if (unlinkat(directory, temporary.name.c_str(), 0) == 0) {
         temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
-        if (temporary.fd.get() >= 0 || errno != EEXIST) {
+        if (temporary.fd.get() >= 0 || errno != EEXIST)
             return temporary;
-        }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary.name = randomTemporaryName();
         temporary.fd = FileDescriptor(createExclusive(directory, temporary.name, mode));
-        if (temporary.fd.get() >= 0 || errno != EEXIST) {
+        if (temporary.fd.get() >= 0 || errno != EEXIST)
             return temporary;
-        }
     }
     return temporary;
 }
@@ -290,15 +265,13 @@ Temporary createTemporary(int directory, std::string_view fileName, mode_t mode)
 // other links, or the new file cannot be given the old one's owner, group, mode and attributes.
 bool replaceByRename(int directory, const Location& at, const Existing& old,
                      const NewContent& content) {
-    if (old.exists && old.info.st_nlink > 1) {
+    if (old.exists && old.info.st_nlink > 1)
         return false;
-    }
     // A new file gets the usual mode (the umask applies); a replaced one gets its own below.
     Temporary temporary = createTemporary(directory, at.name, old.exists ? 0600 : 0666);
     if (temporary.fd.get() < 0) {
-        if (old.exists) {
+        if (old.exists)
             return false;
-        }
         fail("create temporary file");
     }
     try {
@@ -307,13 +280,11 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
             return false;
         }
         writeAll(temporary.fd.get(), {content.before, content.replacement, content.after}, 0);
-        if (fsync(temporary.fd.get()) != 0) {
+        if (fsync(temporary.fd.get()) != 0)
             fail("fsync");
-        }
         temporary.fd.close();
-        if (renameat(directory, temporary.name.c_str(), directory, at.name.c_str()) != 0) {
+        if (renameat(directory, temporary.name.c_str(), directory, at.name.c_str()) != 0)
             fail("rename");
-        }
     } catch (...) {
         unlinkat(directory, temporary.name.c_str(), 0);
         throw;
@@ -329,23 +300,19 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
                     const NewContent& content) {
     FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (fd.get() < 0 || fstat(fd.get(), &info) != 0) {
+    if (fd.get() < 0 || fstat(fd.get(), &info) != 0)
         fail("open");
-    }
-    if (info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino) {
+    if (info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino)
         fail("open", EAGAIN); // replaced since it was read, by a writer that takes no lock
-    }
     if (content.size() > old.content.size() &&
         fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
-        errno != EOPNOTSUPP) {
+        errno != EOPNOTSUPP)
         fail("fallocate");
-    }
     const auto from = static_cast<off_t>(content.before.size());
     try {
         writeAll(fd.get(), {content.replacement, content.after}, from);
-        if (ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0) {
+        if (ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0)
             fail("ftruncate");
-        }
     } catch (...) {
         try {
             writeAll(fd.get(), {old.content.substr(content.before.size())}, from);
@@ -355,9 +322,8 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
         }
         throw;
     }
-    if (fsync(fd.get()) != 0) {
+    if (fsync(fd.get()) != 0)
         fail("fsync");
-    }
     fd.close();
 }
 
@@ -365,13 +331,11 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
 
 std::string temporaryNameFor(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
-    for (const char c : name) {
+    for (const char c : name)
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    }
     std::string temporary(kTemporaryMarker);
-    for (int i = 0; i < 6; ++i, hash /= kNameDigits.size()) {
+    for (int i = 0; i < 6; ++i, hash /= kNameDigits.size())
         temporary += kNameDigits[hash % kNameDigits.size()];
-    }
     return temporary;
 }
 
@@ -380,28 +344,23 @@ void rewrite(const std::string& path, const std::function<Splice(std::string_vie
     // The lock is on the directory: unlike the file, it keeps its inode across the rename, and
     // locking it leaves nothing behind.
     FileDescriptor directory(open(at.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0) {
+    if (directory.get() < 0)
         fail("open directory");
-    }
     lockWithin(directory.get(), kLockPatience);
 
     const Existing old = readExisting(directory.get(), at.name);
     // Renaming would replace a read-only file that Windows would refuse to write. A file that
     // nobody may write is refused also to root, whom the access check lets through.
-    if (old.exists && (old.info.st_mode & 0222) == 0) {
+    if (old.exists && (old.info.st_mode & 0222) == 0)
         fail("access", EACCES);
-    }
-    if (old.exists && faccessat(directory.get(), at.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (old.exists && faccessat(directory.get(), at.name.c_str(), W_OK, AT_EACCESS) != 0)
         fail("access");
-    }
     const Splice splice = change(old.content);
     const NewContent content(old.content, splice);
-    if (!replaceByRename(directory.get(), at, old, content)) {
+    if (!replaceByRename(directory.get(), at, old, content))
         rewriteInPlace(directory.get(), at, old, content);
-    }
-    if (fsync(directory.get()) != 0) {
+    if (fsync(directory.get()) != 0)
         fail("fsync directory");
-    }
 }
 
 } // namespace atomicfile

@@ -17,18 +17,16 @@ bool attributeNames(int fd, std::vector<std::string>& names) {
     std::vector<char> list;
     for (;;) {
         const ssize_t size = flistxattr(fd, nullptr, 0);
-        if (size <= 0) {
+        if (size <= 0)
             return size == 0 || errno == ENOTSUP;
-        }
         list.resize(static_cast<std::size_t>(size));
         const ssize_t got = flistxattr(fd, list.data(), list.size());
         if (got >= 0) {
             list.resize(static_cast<std::size_t>(got));
             break;
         }
-        if (errno != ERANGE) { // ERANGE: an attribute came between the two calls
+        if (errno != ERANGE) // ERANGE: an attribute came between the two calls
             return false;
-        }
     }
     for (std::size_t at = 0; at < list.size();) {
         const std::string name(list.data() + at);
@@ -41,40 +39,33 @@ bool attributeNames(int fd, std::vector<std::string>& names) {
 bool attributeValue(int fd, const std::string& name, std::vector<char>& value) {
     for (;;) {
         const ssize_t size = fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0) {
+        if (size < 0)
             return false;
-        }
         value.resize(static_cast<std::size_t>(size));
         const ssize_t got = fgetxattr(fd, name.c_str(), value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
             return true;
         }
-        if (errno != ERANGE) {
+        if (errno != ERANGE)
             return false;
-        }
     }
 }
 
 bool copyExtendedAttributes(int from, int to) {
     std::vector<std::string> wanted;
     std::vector<std::string> present;
-    if (!attributeNames(from, wanted) || !attributeNames(to, present)) {
+    if (!attributeNames(from, wanted) || !attributeNames(to, present))
         return false;
-    }
-    for (const std::string& name : present) {
+    for (const std::string& name : present)
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-            fremovexattr(to, name.c_str()) != 0) {
+            fremovexattr(to, name.c_str()) != 0)
             return false;
-        }
-    }
     std::vector<char> value;
-    for (const std::string& name : wanted) {
+    for (const std::string& name : wanted)
         if (!attributeValue(from, name, value) ||
-            fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) {
+            fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0)
             return false;
-        }
-    }
     return true;
 }
 

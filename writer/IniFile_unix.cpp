@@ -12,9 +12,9 @@
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     try {
-        atomicfile::rewrite(winpath::toLocalPath(fileName_), [&](std::string_view old) {
-            return profile::profileChange(old, section, key, value);
-        });
+        atomicfile::rewrite(
+            winpath::toLocalPath(fileName_),
+            [&](std::string_view old) { return profile::profileChange(old, section, key, value); });
     } catch (const std::exception&) {
         // The file system's refusals, a name Windows refuses, a line break in a value, memory
         // running out: every one is a write that did not happen.

@@ -19,12 +19,10 @@ template <typename Unit> bool isBlank(Unit c) {
 }
 
 template <typename Unit> Text<Unit> trimmed(Text<Unit> text) {
-    while (!text.empty() && isBlank(text.front())) {
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    }
     return text;
 }
 
@@ -33,9 +31,9 @@ template <typename Unit> Unit foldAscii(Unit c) {
 }
 
 template <typename Unit> bool sameName(Text<Unit> a, Text<Unit> b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Unit x, Unit y) {
-               return foldAscii(x) == foldAscii(y);
-           });
+    return a.size() == b.size() && std::equal(
+                                       a.begin(), a.end(), b.begin(),
+                                       [](Unit x, Unit y) { return foldAscii(x) == foldAscii(y); });
 }
 
 // One line of the file: its text is [begin, end), its line end [end, next).
@@ -47,9 +45,8 @@ struct Line {
 
 template <typename Unit> std::size_t lineEndFrom(Text<Unit> text, std::size_t begin) {
     std::size_t end = begin;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
         ++end;
-    }
     return end;
 }
 
@@ -62,12 +59,10 @@ template <> std::size_t lineEndFrom<char>(Text<char> text, std::size_t begin) {
         const std::size_t length = std::min(kWindow, text.size() - at);
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', length));
         const std::size_t beforeLf = lf != nullptr ? static_cast<std::size_t>(lf - start) : length;
-        if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', beforeLf))) {
+        if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', beforeLf)))
             return at + static_cast<std::size_t>(cr - start);
-        }
-        if (lf != nullptr) {
+        if (lf != nullptr)
             return at + beforeLf;
-        }
     }
     return text.size();
 }
@@ -85,9 +80,8 @@ template <typename Unit> Line lineAt(Text<Unit> text, std::size_t begin) {
 // The line end of lines added at the end: the file's first one, CRLF when it has none.
 template <typename Unit> std::basic_string<Unit> lineEndOf(Text<Unit> text) {
     const Line first = lineAt(text, 0);
-    if (first.end == first.next) {
+    if (first.end == first.next)
         return {'\r', '\n'};
-    }
     return std::basic_string<Unit>(text.substr(first.end, first.next - first.end));
 }
 
@@ -148,29 +142,25 @@ template <typename Unit> UnitSplice<Unit> setInText(Text<Unit> text, const Reque
         pos = line.next;
         const Text<Unit> content = text.substr(line.begin, line.end - line.begin);
         const Text<Unit> stripped = trimmed(content);
-        if (stripped.empty()) {
+        if (stripped.empty())
             continue;
-        }
         // A section header runs from '[' to the last ']' of its line.
         if (stripped.front() == '[') {
             const auto close = stripped.rfind(static_cast<Unit>(']'));
             if (close != Text<Unit>::npos) {
-                if (inSection) {
+                if (inSection)
                     break; // only the first matching section counts
-                }
                 inSection = sameName(trimmed(stripped.substr(1, close - 1)), section);
                 lastOfSection = line;
                 continue;
             }
         }
-        if (!inSection) {
+        if (!inSection)
             continue;
-        }
         lastOfSection = line;
         const auto equals = content.find(static_cast<Unit>('='));
-        if (!sameName(trimmed(content.substr(0, equals)), key)) {
+        if (!sameName(trimmed(content.substr(0, equals)), key))
             continue;
-        }
         // The key's spelling and everything up to the '=' stay; the rest of the line is the value.
         if (equals == Text<Unit>::npos) {
             std::basic_string<Unit> middle(1, '=');
@@ -182,9 +172,8 @@ template <typename Unit> UnitSplice<Unit> setInText(Text<Unit> text, const Reque
 
     const std::basic_string<Unit> eol = lineEndOf(text);
     if (inSection) {
-        if (lastOfSection.end == lastOfSection.next) { // last line of a file without final newline
+        if (lastOfSection.end == lastOfSection.next) // last line of a file without final newline
             return {text.size(), text.size(), eol + entry()};
-        }
         // The line before decides the new line's end: a lone CR put before an LF would read
         // as one CRLF and swallow a line.
         const Text<Unit> before =
@@ -194,17 +183,15 @@ template <typename Unit> UnitSplice<Unit> setInText(Text<Unit> text, const Reque
 
     std::basic_string<Unit> added;
     const bool endsWithLineEnd = text.empty() || text.back() == '\r' || text.back() == '\n';
-    if (!endsWithLineEnd) {
+    if (!endsWithLineEnd)
         added += eol;
-    }
     added += '[';
     added += r.section;
     added += ']';
     added += eol;
     added += entry();
-    if (endsWithLineEnd) {
+    if (endsWithLineEnd)
         added += eol; // a file that ended without a line end keeps doing so
-    }
     return {text.size(), text.size(), added};
 }
 
@@ -224,10 +211,8 @@ struct Arguments {
 Arguments checked(std::string_view section, std::string_view key, std::string_view value) {
     Arguments a{trimmed(section), trimmed(key), value};
     if (a.section.empty() || a.key.empty() || hasLineBreak(a.section) || hasLineBreak(a.key) ||
-        hasLineBreak(a.value) || a.key.front() == '[' ||
-        a.key.find('=') != std::string_view::npos) {
+        hasLineBreak(a.value) || a.key.front() == '[' || a.key.find('=') != std::string_view::npos)
         throw std::invalid_argument("profile: section, key or value cannot be written");
-    }
     return a;
 }
 
@@ -266,9 +251,8 @@ Splice setInBytes(std::string_view text, std::size_t offset, const Request<char>
 Splice profileChange(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view value) {
     const Arguments a = checked(section, key, value);
-    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF"))
         return setInUtf16(file, file[0] == '\xFE', a);
-    }
     if (file.starts_with("\xEF\xBB\xBF")) {
         const Request<char> request{encoding::sanitizeUtf8(a.section),
                                     encoding::sanitizeUtf8(a.key), encoding::sanitizeUtf8(a.value)};

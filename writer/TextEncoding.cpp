@@ -57,15 +57,13 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char toWindows1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
-    }
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         const char32_t mapped =
             kHighControls[i] != 0 ? kHighControls[i] : static_cast<char32_t>(0x80 + i);
-        if (mapped == c) {
+        if (mapped == c)
             return static_cast<char>(0x80 + i);
-        }
     }
     return '?';
 }
@@ -92,9 +90,8 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::string utf8ToWindows1252(std::string_view utf8) {
     std::string out;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0; pos < utf8.size();)
         out += toWindows1252(nextCodePoint(utf8, pos));
-    }
     return out;
 }
 
@@ -114,9 +111,8 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
 
 std::string sanitizeUtf8(std::string_view utf8) {
     std::string out;
-    for (std::size_t pos = 0; pos < utf8.size();) {
+    for (std::size_t pos = 0; pos < utf8.size();)
         appendUtf8(out, nextCodePoint(utf8, pos));
-    }
     return out;
 }
 

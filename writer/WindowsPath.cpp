@@ -22,14 +22,11 @@ char lowerAscii(char c) {
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    if (a.size() != b.size())
         return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
             return false;
-        }
-    }
     return true;
 }
 
@@ -39,9 +36,8 @@ bool startsWithDrive(std::string_view path) {
 }
 
 std::string winePrefix() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0')
         return prefix;
-    }
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') {
         const passwd* user = getpwuid(getuid());
@@ -53,9 +49,8 @@ std::string winePrefix() {
 std::string currentDirectory() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
+        if (errno != ERANGE)
             throw std::invalid_argument("no working directory");
-        }
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
@@ -65,14 +60,11 @@ std::string currentDirectory() {
 // an extension ("nul.ini") or blanks before it: such a path never names a file there.
 bool isDeviceName(std::string_view name) {
     name = name.substr(0, name.find('.'));
-    while (!name.empty() && name.back() == ' ') {
+    while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
-    }
-    for (const std::string_view device : {"con", "prn", "aux", "nul"}) {
-        if (sameIgnoringCase(name, device)) {
+    for (const std::string_view device : {"con", "prn", "aux", "nul"})
+        if (sameIgnoringCase(name, device))
             return true;
-        }
-    }
     return name.size() == 4 &&
            (sameIgnoringCase(name.substr(0, 3), "com") ||
             sameIgnoringCase(name.substr(0, 3), "lpt")) &&
@@ -80,15 +72,12 @@ bool isDeviceName(std::string_view name) {
 }
 
 void checkName(std::string_view name) {
-    for (const char c : name) {
+    for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x20 ||
-            std::string_view(R"(<>:"|?*)").find(c) != std::string_view::npos) {
+            std::string_view(R"(<>:"|?*)").find(c) != std::string_view::npos)
             throw std::invalid_argument("invalid name in path");
-        }
-    }
-    if (isDeviceName(name)) {
+    if (isDeviceName(name))
         throw std::invalid_argument("device name in path");
-    }
 }
 
 // "\\server\share\..." and "\\.\COM1" name a network share or a device on Windows, which
@@ -111,18 +100,15 @@ void appendNames(std::string_view path, std::vector<Name>& names, bool typed) {
     std::size_t pos = 0;
     while (pos < path.size()) {
         std::size_t end = pos;
-        while (end < path.size() && !isSeparator(path[end])) {
+        while (end < path.size() && !isSeparator(path[end]))
             ++end;
-        }
         const std::string_view name = path.substr(pos, end - pos);
         pos = end + 1;
-        if (name.empty() || name == ".") {
+        if (name.empty() || name == ".")
             continue;
-        }
         if (name == "..") {
-            if (!names.empty()) {
+            if (!names.empty())
                 names.pop_back();
-            }
             continue;
         }
         names.push_back({std::string(name), typed});
@@ -133,12 +119,10 @@ void appendNames(std::string_view path, std::vector<Name>& names, bool typed) {
 // and spaces Windows ignores.
 std::string windowsName(std::string_view name) {
     checkName(name);
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
         name.remove_suffix(1);
-    }
-    if (name.empty()) {
+    if (name.empty())
         throw std::invalid_argument("name of dots and spaces in path");
-    }
     return std::string(name);
 }
 
@@ -153,9 +137,8 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
     if (DIR* dir = opendir(directory.c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string_view candidate = entry->d_name;
-            if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+            if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
                 found = candidate;
-            }
         }
         closedir(dir);
     }
@@ -166,14 +149,12 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
 // own name. A folder of a path on this machine that already exists as typed is taken as it is,
 // whatever Windows would make of its name ("F.E.A.R.", "Jeu "): the game inside never sees it.
 void applyNameRules(const std::string& root, std::vector<Name>& names, bool windowsPath) {
-    if (names.empty()) {
+    if (names.empty())
         return;
-    }
     const std::size_t file = names.size() - 1;
     std::string folders = root;
-    for (std::size_t i = 0; i < file; ++i) {
+    for (std::size_t i = 0; i < file; ++i)
         folders = joined(folders, names[i].text);
-    }
     struct stat info {};
     // Most often every folder exists as typed: one look settles them all.
     const bool foldersExist = !windowsPath && lstat(folders.c_str(), &info) == 0;
@@ -183,9 +164,8 @@ void applyNameRules(const std::string& root, std::vector<Name>& names, bool wind
         const bool takenAsItIs =
             !name.typed || (!windowsPath && i != file &&
                             (foldersExist || lstat(joined(path, name.text).c_str(), &info) == 0));
-        if (!takenAsItIs) {
+        if (!takenAsItIs)
             name.text = windowsName(name.text);
-        }
         path = joined(path, name.text);
     }
 }
@@ -193,9 +173,8 @@ void applyNameRules(const std::string& root, std::vector<Name>& names, bool wind
 } // namespace
 
 std::string toLocalPath(std::string_view typed) {
-    if (isNetworkOrDevicePath(typed)) {
+    if (isNetworkOrDevicePath(typed))
         throw std::invalid_argument("network or device path");
-    }
     std::string root = "/";
     std::vector<Name> names;
     const bool windowsPath = startsWithDrive(typed);
@@ -210,13 +189,11 @@ std::string toLocalPath(std::string_view typed) {
 
     // Most often the path exists as typed: one look settles it.
     std::string path = root;
-    for (const Name& name : names) {
+    for (const Name& name : names)
         path = joined(path, name.text);
-    }
     struct stat whole {};
-    if (lstat(path.c_str(), &whole) == 0) {
+    if (lstat(path.c_str(), &whole) == 0)
         return path;
-    }
 
     path = root;
     bool exists = true;
@@ -238,9 +215,8 @@ std::string fileIn(const std::string& directory, std::string_view name) {
     const std::string windows = windowsName(name);
     std::string exact = joined(directory, windows);
     struct stat info {};
-    if (lstat(exact.c_str(), &info) == 0) {
+    if (lstat(exact.c_str(), &info) == 0)
         return exact;
-    }
     const std::string other = entryIgnoringCase(directory, windows);
     return other.empty() ? exact : joined(directory, other);
 }

@@ -45,10 +45,9 @@ long statusKb(const char* field) {
     char line[256];
     long value = 0;
     const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status) != nullptr) {
+    while (std::fgets(line, sizeof line, status) != nullptr)
         if (std::strncmp(line, field, length) == 0 && line[length] == ':')
             value = std::strtol(line + length + 1, nullptr, 10);
-    }
     std::fclose(status);
     return value;
 }

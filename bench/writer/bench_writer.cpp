@@ -28,9 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 std::string settingsFile(std::size_t bytes) {
     std::string half;
-    for (int i = 0; half.size() < bytes / 2; ++i) {
+    for (int i = 0; half.size() < bytes / 2; ++i)
         half += "cle" + std::to_string(i) + "=valeur de remplissage\r\n";
-    }
     return "[avant]\r\n" + half + "[setup]\r\nwm=134\r\ngrmode=1\r\ngrmf=4\r\n[apres]\r\n" + half;
 }
 
@@ -40,9 +39,8 @@ void writeWhole(const std::string& path, const std::string& bytes) {
 }
 
 void check(bool ok, const char* what) {
-    if (!ok) {
+    if (!ok)
         throw std::runtime_error(what);
-    }
 }
 
 // The least any safe rewrite of the file costs.
@@ -121,7 +119,8 @@ int main(int argc, char** argv) {
         Sample writer;
         Sample floor;
         for (int round = 0; round < rounds; ++round) { // interleaved, so both see the same disk
-            measure(writer, [&] { ini.WriteString("setup", "grmf", round % 2 == 0 ? "67" : "4"); });
+            measure(
+                writer, [&] { ini.WriteString("setup", "grmf", round % 2 == 0 ? "67" : "4"); });
             measure(floor, [&] { floorRewrite(directory, floorPath); });
         }
         const double ww = median(writer.wall);

@@ -109,10 +109,9 @@ void FieldDropDown::showRows(const QList<Row>& choices) {
     }
     // The row the field already holds, else the first.
     int current = 0;
-    for (int i = 0; i < choices.size(); ++i) {
+    for (int i = 0; i < choices.size(); ++i)
         if (choices[i].value == field_.text())
             current = i;
-    }
     rows.setCurrentRow(current);
 }
 

@@ -27,14 +27,16 @@ template <class Handler> void runHandler(Handler&& handler) noexcept {
 template <class Sender, class Signal, class Receiver, class Handler>
 QMetaObject::Connection connectHandler(const Sender* sender, Signal signal, Receiver* receiver,
                                        Handler handler) {
-    return QObject::connect(sender, signal, receiver, [receiver, handler] {
-        runHandler([&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>)
-                std::invoke(handler, receiver);
-            else
-                std::invoke(handler);
+    return QObject::connect(
+        sender, signal, receiver,
+        [receiver, handler] {
+            runHandler([&] {
+                if constexpr (std::is_member_function_pointer_v<Handler>)
+                    std::invoke(handler, receiver);
+                else
+                    std::invoke(handler);
+            });
         });
-    });
 }
 
 } // namespace forms

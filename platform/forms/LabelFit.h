@@ -65,10 +65,9 @@ inline void growLabelToFitText(QLabel& label) {
 
 // Applies growLabelToFitText to every text label of a window, once its design is set up.
 inline void growLabelsToFitText(QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>()) {
+    for (QLabel* label : window.findChildren<QLabel*>())
         if (label->pixmap().isNull())
             growLabelToFitText(*label);
-    }
 }
 
 } // namespace forms

@@ -41,10 +41,9 @@ QList<QRadioButton*> panelOf(QWidget& window, QRadioButton& member) {
 QWidget* panelTabStop(QWidget& window, QRadioButton& entered) {
     if (!entered.autoExclusive())
         return &entered;
-    for (QRadioButton* radio : panelOf(window, entered)) {
+    for (QRadioButton* radio : panelOf(window, entered))
         if (radio->isChecked() && takesTabFocus(window, *radio))
             return radio;
-    }
     return &entered;
 }
 

@@ -39,7 +39,8 @@ public:
         setTabOrder(quitter, choixA);
         setTabOrder(choixA, choixB);
         setTabOrder(choixB, choixC);
-        connect(valider, &QPushButton::clicked, this, [this] { ++validerClicks; });
+        connect(
+            valider, &QPushButton::clicked, this, [this] { ++validerClicks; });
         connect(quitter, &QPushButton::clicked, this, [this] { ++quitterClicks; });
         setCancelButton(quitter);
         setBorderStyle(style);

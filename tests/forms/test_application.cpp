@@ -26,13 +26,14 @@ class FailingWindow : public TestWindow {
 public:
     std::function<void()> failure;
     FailingWindow() {
-        connectHandler(valider, &QPushButton::clicked, this, [this] { failure(); });
+        connectHandler(
+            valider, &QPushButton::clicked, this, [this] { failure(); });
     }
 };
 
 } // namespace
 
-class ApplicationTest : public QObject {
+class TestApplication : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -60,7 +61,7 @@ private:
     TestWindow* other = nullptr;
 };
 
-void ApplicationTest::initTestCase() {
+void TestApplication::initTestCase() {
     QVERIFY(Application != nullptr);
     Application->setTitle(kTitle);
     Application->CreateForm(mainWindow);
@@ -71,7 +72,7 @@ void ApplicationTest::initTestCase() {
 
 // What start-up leaves for later runs once a window has painted, and at once after that. (Runs
 // first: no window has painted before.)
-void ApplicationTest::workWaitsForTheFirstPaint() {
+void TestApplication::workWaitsForTheFirstPaint() {
     int runs = 0;
     Application->AfterFirstPaint([&runs] { ++runs; });
     QVERIFY(settled());
@@ -85,13 +86,13 @@ void ApplicationTest::workWaitsForTheFirstPaint() {
     mainWindow->hide();
 }
 
-void ApplicationTest::clickValider() {
+void TestApplication::clickValider() {
     // Through the window system, the way a real click reaches the handler.
     QTest::mouseClick(mainWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       mainWindow->valider->geometry().center());
 }
 
-bool ApplicationTest::runUntilEnd(const std::function<void()>& during) {
+bool TestApplication::runUntilEnd(const std::function<void()>& during) {
     bool ran = false;
     QTimer start;
     start.setSingleShot(true);
@@ -112,7 +113,7 @@ bool ApplicationTest::runUntilEnd(const std::function<void()>& during) {
     return ran && !timedOut;
 }
 
-void ApplicationTest::titleIsTheTaskbarTextNotTheCaption() {
+void TestApplication::titleIsTheTaskbarTextNotTheCaption() {
     QCOMPARE(mainWindow->windowIconText(), kTitle);
     QCOMPARE(other->windowIconText(), kTitle);
     QCOMPARE(mainWindow->windowTitle(), kTitle + QStringLiteral(" (Quorbel)"));
@@ -120,7 +121,7 @@ void ApplicationTest::titleIsTheTaskbarTextNotTheCaption() {
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("velandor"));
 }
 
-void ApplicationTest::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn_data() {
+void TestApplication::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn_data() {
     QTest::addColumn<std::function<void()>>("failure");
     QTest::addColumn<QString>("message");
     QTest::newRow("the program's exception")
@@ -134,7 +135,7 @@ void ApplicationTest::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn_data()
         << QStringLiteral("Une erreur inattendue s'est produite.");
 }
 
-void ApplicationTest::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn() {
+void TestApplication::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn() {
     QFETCH(std::function<void()>, failure);
     QFETCH(QString, message);
 
@@ -159,7 +160,7 @@ void ApplicationTest::failureInAHandlerShowsTheStopBoxAndTheProgramGoesOn() {
     mainWindow->Hide();
 }
 
-void ApplicationTest::failureBoxOnScreen() {
+void TestApplication::failureBoxOnScreen() {
     mainWindow->failure = [] {
         throw Exception("Impossible d'écrire dans C:\\x");
     };
@@ -187,7 +188,7 @@ void ApplicationTest::failureBoxOnScreen() {
 
 // Emitted directly, not from an event, the signal does not pass the application object: the
 // failure must be caught before the signal machinery sees it.
-void ApplicationTest::failureStopsAtTheHandlersEdge() {
+void TestApplication::failureStopsAtTheHandlersEdge() {
     mainWindow->failure = [] {
         throw Exception("Impossible d'écrire dans C:\\x");
     };
@@ -204,7 +205,7 @@ void ApplicationTest::failureStopsAtTheHandlersEdge() {
 
 // The desktop layer's own event handling (a window manager's answer) stops its failures at its
 // own edge: the application shows them as it shows a handler's.
-void ApplicationTest::failureAtTheDesktopLayersEdgeShowsTheStopBox() {
+void TestApplication::failureAtTheDesktopLayersEdgeShowsTheStopBox() {
     MessageDialogSeam::setNextAnswer(IdOk);
     desktop::runAtEdge([] { throw Exception("Impossible d'écrire dans C:\\x"); });
     QCOMPARE(MessageDialogSeam::shown().size(), 1);
@@ -214,7 +215,7 @@ void ApplicationTest::failureAtTheDesktopLayersEdgeShowsTheStopBox() {
     QCOMPARE(MessageDialogSeam::shown().front().kind, MessageKind::Error);
 }
 
-void ApplicationTest::endRequestBeforeRunEndsTheLoop() {
+void TestApplication::endRequestBeforeRunEndsTheLoop() {
     // As the large-fonts check does when answered Non: the request is made before the loop runs.
     Application->Terminate();
     QTimer watchdog;
@@ -225,7 +226,7 @@ void ApplicationTest::endRequestBeforeRunEndsTheLoop() {
     mainWindow->Hide();
 }
 
-void ApplicationTest::endRequestReadBeforeRunStillEndsTheProgram() {
+void TestApplication::endRequestReadBeforeRunStillEndsTheProgram() {
     // Read by some other event processing during start-up, the request is not lost.
     Application->Terminate();
     QCoreApplication::processEvents();
@@ -238,7 +239,7 @@ void ApplicationTest::endRequestReadBeforeRunStillEndsTheProgram() {
     QVERIFY(runUntilEnd([this] { mainWindow->Close(); }));
 }
 
-void ApplicationTest::closingAnotherWindowOnlyHidesIt() {
+void TestApplication::closingAnotherWindowOnlyHidesIt() {
     QPointer<TestWindow> guard = other;
     bool stillRunning = false;
     QTimer later;
@@ -257,7 +258,7 @@ void ApplicationTest::closingAnotherWindowOnlyHidesIt() {
     QVERIFY(!other->isVisible());
 }
 
-void ApplicationTest::closingTheMainWindowEndsTheProgram_data() {
+void TestApplication::closingTheMainWindowEndsTheProgram_data() {
     QTest::addColumn<std::function<void(QWidget&)>>("closeIt");
     QTest::newRow("by the program")
         << std::function<void(QWidget&)>([](QWidget& w) { static_cast<TForm&>(w).Close(); });
@@ -267,7 +268,7 @@ void ApplicationTest::closingTheMainWindowEndsTheProgram_data() {
         [](QWidget& w) { QTest::keyClick(static_cast<TestWindow&>(w).edit, Qt::Key_Escape); });
 }
 
-void ApplicationTest::closingTheMainWindowEndsTheProgram() {
+void TestApplication::closingTheMainWindowEndsTheProgram() {
     QFETCH(std::function<void(QWidget&)>, closeIt);
 
     // Quitter closes the window, as the program's own button does.
@@ -285,7 +286,7 @@ void ApplicationTest::closingTheMainWindowEndsTheProgram() {
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    ApplicationTest test;
+    TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }
 

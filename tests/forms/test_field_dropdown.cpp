@@ -38,7 +38,7 @@ struct HeldSearch {
 
 } // namespace
 
-class FieldDropDownTest : public QObject {
+class TestFieldDropDown : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -75,7 +75,7 @@ private:
     QList<std::shared_ptr<HeldSearch>> allHeld;
 };
 
-void FieldDropDownTest::init() {
+void TestFieldDropDown::init() {
     forms::MessageDialogSeam::clear();
     found = {{QStringLiteral("Premier"), QStringLiteral("/un")},
              {QStringLiteral("Second"), QStringLiteral("/deux")}};
@@ -101,7 +101,7 @@ void FieldDropDownTest::init() {
     QTRY_COMPARE(QApplication::focusWidget(), window->edit);
 }
 
-void FieldDropDownTest::cleanup() {
+void TestFieldDropDown::cleanup() {
     // Every held search ends, so that no thread outlives the test.
     for (const auto& search : allHeld)
         search->end();
@@ -113,22 +113,21 @@ void FieldDropDownTest::cleanup() {
     QTest::qWait(50);
 }
 
-QStringList FieldDropDownTest::rows() const {
+QStringList TestFieldDropDown::rows() const {
     QStringList texts;
-    if (QListWidget* list = openList()) {
+    if (QListWidget* list = openList())
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
-    }
     return texts;
 }
 
-std::shared_ptr<HeldSearch> FieldDropDownTest::holdNextSearch() {
+std::shared_ptr<HeldSearch> TestFieldDropDown::holdNextSearch() {
     held = std::make_shared<HeldSearch>();
     allHeld << held;
     return held;
 }
 
-void FieldDropDownTest::clickAt(QWidget* widget, QPoint at) {
+void TestFieldDropDown::clickAt(QWidget* widget, QPoint at) {
     const QPoint global = widget->mapToGlobal(at);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
@@ -144,7 +143,7 @@ void FieldDropDownTest::clickAt(QWidget* widget, QPoint at) {
     QVERIFY(settled());
 }
 
-void FieldDropDownTest::rowsShowOnceTheSearchEnds() {
+void TestFieldDropDown::rowsShowOnceTheSearchEnds() {
     auto search = holdNextSearch();
     QTest::keyClick(window->edit, Qt::Key_F4);
     QTRY_VERIFY(openList() != nullptr);
@@ -163,7 +162,7 @@ void FieldDropDownTest::rowsShowOnceTheSearchEnds() {
     QTRY_COMPARE(rows(), QStringList{kEmpty});
 }
 
-void FieldDropDownTest::windowAnswersWhileTheSearchHangs_data() {
+void TestFieldDropDown::windowAnswersWhileTheSearchHangs_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Escape") << int(Qt::Key_Escape);
     QTest::newRow("F4") << int(Qt::Key_F4);
@@ -171,7 +170,7 @@ void FieldDropDownTest::windowAnswersWhileTheSearchHangs_data() {
 
 // The search never comes back during this test: the list still closes at once, the window's
 // keys work, and the field can be typed in.
-void FieldDropDownTest::windowAnswersWhileTheSearchHangs() {
+void TestFieldDropDown::windowAnswersWhileTheSearchHangs() {
     QFETCH(int, key);
     holdNextSearch();
     QTest::keyClick(window->edit, Qt::Key_F4);
@@ -190,7 +189,7 @@ void FieldDropDownTest::windowAnswersWhileTheSearchHangs() {
 
 // Rows that arrive after their list has closed never show: not in a later opening's list, nor
 // as a list that opens by itself.
-void FieldDropDownTest::rowsOfAnEarlierOpeningAreDropped() {
+void TestFieldDropDown::rowsOfAnEarlierOpeningAreDropped() {
     auto first = holdNextSearch();
     QTest::keyClick(window->edit, Qt::Key_F4);
     QTRY_VERIFY(openList() != nullptr);
@@ -213,7 +212,7 @@ void FieldDropDownTest::rowsOfAnEarlierOpeningAreDropped() {
     QTRY_COMPARE(rows(), QStringList{QStringLiteral("Nouveau")});
 }
 
-void FieldDropDownTest::failedSearchGoesToTheFailureHandling() {
+void TestFieldDropDown::failedSearchGoesToTheFailureHandling() {
     forms::MessageDialogSeam::setNextAnswer(forms::IdOk);
     failure = QStringLiteral("Lecture impossible");
     QTest::keyClick(window->edit, Qt::Key_F4);
@@ -227,7 +226,7 @@ void FieldDropDownTest::failedSearchGoesToTheFailureHandling() {
     QTRY_COMPARE(rows().size(), 2);
 }
 
-void FieldDropDownTest::arrowToggles() {
+void TestFieldDropDown::arrowToggles() {
     const QPoint middle = arrow()->rect().center();
     clickAt(arrow(), middle);
     QTRY_VERIFY(openList() != nullptr);
@@ -240,14 +239,14 @@ void FieldDropDownTest::arrowToggles() {
     QTRY_VERIFY(openList() != nullptr);
 }
 
-void FieldDropDownTest::pressOutsideOnlyCloses_data() {
+void TestFieldDropDown::pressOutsideOnlyCloses_data() {
     QTest::addColumn<QString>("target");
     QTest::newRow("a blank part of the window") << "window";
     QTest::newRow("a radio button") << "choixC";
     QTest::newRow("the field's text") << "edit";
 }
 
-void FieldDropDownTest::pressOutsideOnlyCloses() {
+void TestFieldDropDown::pressOutsideOnlyCloses() {
     QFETCH(QString, target);
     QWidget* widget = target == QLatin1String("window") ? static_cast<QWidget*>(window)
                                                         : window->findChild<QWidget*>(target);
@@ -271,7 +270,7 @@ void FieldDropDownTest::pressOutsideOnlyCloses() {
 }
 
 // The first click closes the list, the second presses the button as always.
-void FieldDropDownTest::quitterClickedTwiceWithTheListOpen() {
+void TestFieldDropDown::quitterClickedTwiceWithTheListOpen() {
     clickAt(arrow(), arrow()->rect().center());
     QTRY_COMPARE(rows().size(), 2);
     const QPoint middle = window->quitter->rect().center();
@@ -282,7 +281,7 @@ void FieldDropDownTest::quitterClickedTwiceWithTheListOpen() {
     QTRY_COMPARE(window->quitterClicks, 1);
 }
 
-void FieldDropDownTest::clickOnARowChoosesIt() {
+void TestFieldDropDown::clickOnARowChoosesIt() {
     clickAt(arrow(), arrow()->rect().center());
     QTRY_COMPARE(rows().size(), 2);
     QListWidget* list = openList();
@@ -292,5 +291,5 @@ void FieldDropDownTest::clickOnARowChoosesIt() {
     QCOMPARE(window->edit->text(), QStringLiteral("/deux"));
 }
 
-QTEST_MAIN(FieldDropDownTest)
+QTEST_MAIN(TestFieldDropDown)
 #include "test_field_dropdown.moc"

@@ -9,7 +9,7 @@
 
 using forms::BorderStyle;
 
-class FormTest : public QObject {
+class TestForm : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -31,27 +31,27 @@ private:
     QPointer<TestWindow> window;
 };
 
-void FormTest::init() {
+void TestForm::init() {
     window = new TestWindow;
 }
 
-void FormTest::cleanup() {
+void TestForm::cleanup() {
     delete window;
     window = nullptr;
 }
 
-void FormTest::showAndActivate(QWidget& target) {
+void TestForm::showAndActivate(QWidget& target) {
     if (auto* form = qobject_cast<forms::TForm*>(&target))
         form->Show();
     QVERIFY(QTest::qWaitForWindowActive(&target));
 }
 
-void FormTest::firstControlInTabOrderHasTheFocus() {
+void TestForm::firstControlInTabOrderHasTheFocus() {
     showAndActivate(*window);
     QTRY_COMPARE(QApplication::focusWidget(), window->edit);
 }
 
-void FormTest::keys_data() {
+void TestForm::keys_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -96,7 +96,7 @@ void FormTest::keys_data() {
         << "";
 }
 
-void FormTest::keys() {
+void TestForm::keys() {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -125,7 +125,7 @@ void FormTest::keys() {
         QTRY_COMPARE(QApplication::focusWidget(), window->choixB);
 }
 
-void FormTest::framePerBorderStyle_data() {
+void TestForm::framePerBorderStyle_data() {
     QTest::addColumn<BorderStyle>("style");
     QTest::addColumn<bool>("minimiseBox");
     QTest::addColumn<bool>("captionIcon");
@@ -133,7 +133,7 @@ void FormTest::framePerBorderStyle_data() {
     QTest::newRow("dialog frame") << BorderStyle::Dialog << false << false;
 }
 
-void FormTest::framePerBorderStyle() {
+void TestForm::framePerBorderStyle() {
     QFETCH(BorderStyle, style);
     QFETCH(bool, minimiseBox);
     QFETCH(bool, captionIcon);
@@ -155,7 +155,7 @@ void FormTest::framePerBorderStyle() {
     QVERIFY(form.windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
 }
 
-void FormTest::tabIntoThePanelFocusesTheCheckedButton_data() {
+void TestForm::tabIntoThePanelFocusesTheCheckedButton_data() {
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("disabled");
     QTest::addColumn<QString>("from");
@@ -181,7 +181,7 @@ void FormTest::tabIntoThePanelFocusesTheCheckedButton_data() {
                                                                     << "edit" << false << "choixB";
 }
 
-void FormTest::tabIntoThePanelFocusesTheCheckedButton() {
+void TestForm::tabIntoThePanelFocusesTheCheckedButton() {
     QFETCH(QString, checked);
     QFETCH(QString, disabled);
     QFETCH(QString, from);
@@ -200,7 +200,7 @@ void FormTest::tabIntoThePanelFocusesTheCheckedButton() {
     QCOMPARE(window->findChild<QRadioButton*>(checked)->isChecked(), true);
 }
 
-void FormTest::arrowsSkipDisabledButtons() {
+void TestForm::arrowsSkipDisabledButtons() {
     window->choixB->setEnabled(false);
     showAndActivate(*window);
     window->choixA->setFocus();
@@ -218,7 +218,7 @@ void FormTest::arrowsSkipDisabledButtons() {
     QVERIFY(window->choixC->isChecked());
 }
 
-void FormTest::showingAShownWindowActivatesIt() {
+void TestForm::showingAShownWindowActivatesIt() {
     TestWindow other;
     showAndActivate(*window);
     showAndActivate(other);
@@ -227,5 +227,5 @@ void FormTest::showingAShownWindowActivatesIt() {
     QTRY_COMPARE(QApplication::activeWindow(), window);
 }
 
-QTEST_MAIN(FormTest)
+QTEST_MAIN(TestForm)
 #include "test_form.moc"

@@ -43,7 +43,7 @@ public:
     QPushButton* second;
 };
 
-class HintsTest : public QObject {
+class TestHints : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { installHints(*qApp); }
@@ -59,7 +59,7 @@ private:
     HintWindow* window = nullptr;
 };
 
-void HintsTest::init() {
+void TestHints::init() {
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     window = new HintWindow;
@@ -69,16 +69,16 @@ void HintsTest::init() {
     QTest::mouseMove(window->windowHandle(), QPoint(290, 190));
 }
 
-void HintsTest::cleanup() {
+void TestHints::cleanup() {
     delete window;
     window = nullptr;
 }
 
-void HintsTest::pointTo(QWidget* widget) {
+void TestHints::pointTo(QWidget* widget) {
     QTest::mouseMove(window->windowHandle(), widget->mapTo(window, widget->rect().center()));
 }
 
-void HintsTest::hintAppearsAfterThePauseAndGoesAfterTheDisplayTime() {
+void TestHints::hintAppearsAfterThePauseAndGoesAfterTheDisplayTime() {
     QElapsedTimer clock;
     clock.start();
     pointTo(window->first);
@@ -93,7 +93,7 @@ void HintsTest::hintAppearsAfterThePauseAndGoesAfterTheDisplayTime() {
     QVERIFY2(clock.elapsed() >= kShownMs - 200, qPrintable(QString::number(clock.elapsed())));
 }
 
-void HintsTest::movingStraightToAnotherControlShowsItsHintAtOnce() {
+void TestHints::movingStraightToAnotherControlShowsItsHintAtOnce() {
     pointTo(window->first);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), window->first->toolTip());
@@ -109,7 +109,7 @@ void HintsTest::movingStraightToAnotherControlShowsItsHintAtOnce() {
     QVERIFY2(clock.elapsed() >= kShownMs - 200, qPrintable(QString::number(clock.elapsed())));
 }
 
-void HintsTest::aControlWithoutItsOwnHintShowsNone() {
+void TestHints::aControlWithoutItsOwnHintShowsNone() {
     // Qt's own tool tip request would show the panel's hint over the button inside it.
     QHelpEvent request(QEvent::ToolTip, QPoint(5, 5),
                        window->withoutHint->mapToGlobal(QPoint(5, 5)));
@@ -127,5 +127,5 @@ void HintsTest::aControlWithoutItsOwnHintShowsNone() {
     QVERIFY(!pause->isActive());
 }
 
-QTEST_MAIN(HintsTest)
+QTEST_MAIN(TestHints)
 #include "test_hints.moc"

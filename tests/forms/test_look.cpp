@@ -11,7 +11,7 @@
 
 using namespace forms;
 
-class LookTest : public QObject {
+class TestLook : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { applyLook(); }
@@ -24,7 +24,7 @@ private slots:
 
 // The program's font is the one for its screen's scale: the design's bitmap face at 100 %, with
 // its text height of 13 pixels, the outline face at any other scale; both at the design's size.
-void LookTest::designFontWithItsTextHeight() {
+void TestLook::designFontWithItsTextHeight() {
     const QFont font = QApplication::font();
     const bool unscaled = QGuiApplication::primaryScreen()->devicePixelRatio() == 1.0;
     QCOMPARE(QFontInfo(font).family(),
@@ -34,7 +34,7 @@ void LookTest::designFontWithItsTextHeight() {
         QCOMPARE(QFontMetrics(font).height(), 13);
 }
 
-void LookTest::fontPerScale_data() {
+void TestLook::fontPerScale_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QString>("family");
     QTest::newRow("100 %: the design's face") << 1.0 << "MS Sans Serif";
@@ -43,7 +43,7 @@ void LookTest::fontPerScale_data() {
     QTest::newRow("300 %: an outline face") << 3.0 << "Tahoma";
 }
 
-void LookTest::fontPerScale() {
+void TestLook::fontPerScale() {
     QFETCH(qreal, ratio);
     QFETCH(QString, family);
     const QFont font = fontForScale(ratio);
@@ -59,7 +59,7 @@ void LookTest::fontPerScale() {
     QVERIFY(qAbs(QFontMetricsF(font).horizontalAdvance(text) - designWidth) <= 0.03 * designWidth);
 }
 
-void LookTest::explicitStyleWithButtonFace() {
+void TestLook::explicitStyleWithButtonFace() {
     QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
     const QPalette palette = QApplication::palette();
     QCOMPARE(palette.color(QPalette::Window), QColor(212, 208, 200));
@@ -70,7 +70,7 @@ void LookTest::explicitStyleWithButtonFace() {
 int main(int argc, char** argv) {
     desktop::choosePlatform();
     QApplication application(argc, argv);
-    LookTest test;
+    TestLook test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_look.moc"

@@ -31,7 +31,7 @@ QStringList textsOf(const QList<QPushButton*>& buttons) {
 
 } // namespace
 
-class MessageDialogTest : public QObject {
+class TestMessageDialog : public QObject {
     Q_OBJECT
 private slots:
     void init() { MessageDialogSeam::clear(); }
@@ -49,7 +49,7 @@ private slots:
     void otherWindowsAreDisabledWhileOpen();
 };
 
-void MessageDialogTest::seamAnswersAndRecords_data() {
+void TestMessageDialog::seamAnswersAndRecords_data() {
     QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<QString>("caption");
@@ -63,7 +63,7 @@ void MessageDialogTest::seamAnswersAndRecords_data() {
         << MessageKind::Warning << MessageButtons::YesNo << "Avertissement" << int(IdCancel);
 }
 
-void MessageDialogTest::seamAnswersAndRecords() {
+void TestMessageDialog::seamAnswersAndRecords() {
     QFETCH(MessageKind, kind);
     QFETCH(MessageButtons, buttons);
     QFETCH(QString, caption);
@@ -83,7 +83,7 @@ void MessageDialogTest::seamAnswersAndRecords() {
     QCOMPARE(shown[0].answer, answer);
 }
 
-void MessageDialogTest::queuedAnswersAreTakenInOrder() {
+void TestMessageDialog::queuedAnswersAreTakenInOrder() {
     MessageDialogSeam::setNextAnswer(IdNo);
     MessageDialogSeam::setNextAnswer(IdYes);
     QCOMPARE(MessageBoxWithCaption(QStringLiteral("Titre"), QStringLiteral("un"),
@@ -113,7 +113,7 @@ void MessageDialogTest::queuedAnswersAreTakenInOrder() {
 
 using BoxAction = std::function<void(QDialog&)>;
 
-void MessageDialogTest::realBoxAnswers_data() {
+void TestMessageDialog::realBoxAnswers_data() {
     QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<BoxAction>("action");
     QTest::addColumn<int>("answer");
@@ -157,7 +157,7 @@ void MessageDialogTest::realBoxAnswers_data() {
         << MessageButtons::YesNo << tabThenEnter << int(IdNo);
 }
 
-void MessageDialogTest::realBoxAnswers() {
+void TestMessageDialog::realBoxAnswers() {
     QFETCH(MessageButtons, buttons);
     QFETCH(BoxAction, action);
     QFETCH(int, answer);
@@ -175,7 +175,7 @@ void MessageDialogTest::realBoxAnswers() {
     QCOMPARE(MessageDialogSeam::shown()[0].answer, answer);
 }
 
-void MessageDialogTest::realBoxLooksLikeTheWindowsOne_data() {
+void TestMessageDialog::realBoxLooksLikeTheWindowsOne_data() {
     QTest::addColumn<MessageKind>("kind");
     QTest::addColumn<MessageButtons>("buttons");
     QTest::addColumn<QString>("caption");
@@ -191,7 +191,7 @@ void MessageDialogTest::realBoxLooksLikeTheWindowsOne_data() {
         << QStyle::SP_MessageBoxWarning << QStringList{"&Oui", "&Non"};
 }
 
-void MessageDialogTest::realBoxLooksLikeTheWindowsOne() {
+void TestMessageDialog::realBoxLooksLikeTheWindowsOne() {
     QFETCH(MessageKind, kind);
     QFETCH(MessageButtons, buttons);
     QFETCH(QString, caption);
@@ -243,7 +243,7 @@ void MessageDialogTest::realBoxLooksLikeTheWindowsOne() {
     QVERIFY(checked);
 }
 
-void MessageDialogTest::textWrapsToHalfTheScreen_data() {
+void TestMessageDialog::textWrapsToHalfTheScreen_data() {
     QTest::addColumn<QString>("text");
     QString sentence;
     for (int i = 0; i < 40; ++i)
@@ -255,7 +255,7 @@ void MessageDialogTest::textWrapsToHalfTheScreen_data() {
     QTest::newRow("a path longer than the line") << path;
 }
 
-void MessageDialogTest::textWrapsToHalfTheScreen() {
+void TestMessageDialog::textWrapsToHalfTheScreen() {
     QFETCH(QString, text);
 
     QString shownText;
@@ -281,7 +281,7 @@ void MessageDialogTest::textWrapsToHalfTheScreen() {
     QCOMPARE(shownText.remove(u'\n').remove(u' '), original.remove(u' '));
 }
 
-void MessageDialogTest::otherWindowsAreDisabledWhileOpen() {
+void TestMessageDialog::otherWindowsAreDisabledWhileOpen() {
     TestWindow window;
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -304,5 +304,5 @@ void MessageDialogTest::otherWindowsAreDisabledWhileOpen() {
     QTRY_COMPARE(window.validerClicks, 1);
 }
 
-QTEST_MAIN(MessageDialogTest)
+QTEST_MAIN(TestMessageDialog)
 #include "test_message_dialog.moc"

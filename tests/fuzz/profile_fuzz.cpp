@@ -29,21 +29,18 @@ const char* const kAlphabet[] = {"s",  "S", "e", "t", "u", "p", "w", "m",  " ",
 
 std::string take(const std::uint8_t*& data, std::size_t& size, std::size_t count) {
     std::string text;
-    for (; count > 0 && size > 0; --count, ++data, --size) {
+    for (; count > 0 && size > 0; --count, ++data, --size)
         text += kAlphabet[*data % std::size(kAlphabet)];
-    }
     return text;
 }
 
 enum class Encoding { Windows1252, Utf8, Utf16Le, Utf16Be };
 
 Encoding encodingOf(std::string_view file) {
-    if (file.starts_with("\xFF\xFE")) {
+    if (file.starts_with("\xFF\xFE"))
         return Encoding::Utf16Le;
-    }
-    if (file.starts_with("\xFE\xFF")) {
+    if (file.starts_with("\xFE\xFF"))
         return Encoding::Utf16Be;
-    }
     return file.starts_with("\xEF\xBB\xBF") ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
@@ -61,9 +58,8 @@ std::u16string unitsOf(std::string_view file, Encoding encoding) {
         }
         return units;
     }
-    for (std::size_t i = encoding == Encoding::Utf8 ? 3 : 0; i < file.size(); ++i) {
+    for (std::size_t i = encoding == Encoding::Utf8 ? 3 : 0; i < file.size(); ++i)
         units += byte(i);
-    }
     return units;
 }
 
@@ -72,11 +68,10 @@ std::u16string encoded(std::string_view utf8, Encoding encoding) {
     std::u16string units;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8.substr(i, 2) == "é") {
-            if (encoding == Encoding::Utf8) {
+            if (encoding == Encoding::Utf8)
                 units += u"\xC3\xA9";
-            } else {
+            else
                 units += u'\xE9';
-            }
             ++i;
         } else {
             units += static_cast<char16_t>(utf8[i]);
@@ -108,9 +103,8 @@ std::vector<Line> linesOf(const std::u16string& units) {
         lines.push_back(line);
         line = {};
     }
-    if (!line.text.empty()) {
+    if (!line.text.empty())
         lines.push_back(line);
-    }
     return lines;
 }
 
@@ -119,13 +113,11 @@ bool blank(char16_t c) {
 }
 
 std::u16string trim(std::u16string text) {
-    while (!text.empty() && blank(text.back())) {
+    while (!text.empty() && blank(text.back()))
         text.pop_back();
-    }
     std::size_t start = 0;
-    while (start < text.size() && blank(text[start])) {
+    while (start < text.size() && blank(text[start]))
         ++start;
-    }
     return text.substr(start);
 }
 
@@ -134,14 +126,11 @@ char16_t lower(char16_t c) {
 }
 
 bool sameName(const std::u16string& a, const std::u16string& b) {
-    if (a.size() != b.size()) {
+    if (a.size() != b.size())
         return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
             return false;
-        }
-    }
     return true;
 }
 
@@ -155,16 +144,14 @@ bool readBack(const std::vector<Line>& lines, const std::u16string& section,
         const std::u16string text = trim(line.text);
         const std::size_t close = text.rfind(u']');
         if (!text.empty() && text[0] == u'[' && close != std::u16string::npos) {
-            if (sectionSeen) {
+            if (sectionSeen)
                 return false;
-            }
             inSection = sameName(trim(text.substr(1, close - 1)), section);
             sectionSeen = inSection;
             continue;
         }
-        if (!inSection || text.empty()) {
+        if (!inSection || text.empty())
             continue;
-        }
         const std::size_t equals = line.text.find(u'=');
         if (sameName(trim(line.text.substr(0, equals)), key)) {
             check(equals != std::u16string::npos);
@@ -188,19 +175,16 @@ bool argumentsValid(const std::string& section, const std::string& key, const st
 void checkOnlyOneChange(const std::vector<Line>& before, const std::vector<Line>& after,
                         const std::u16string& newLineEnd) {
     std::size_t prefix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
-    }
     std::size_t suffix = 0;
     while (suffix + prefix < before.size() && suffix + prefix < after.size() &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
-    }
     const std::size_t removed = before.size() - prefix - suffix;
     const std::size_t added = after.size() - prefix - suffix;
-    if (removed == 0 && added == 0) { // the key already had that value
+    if (removed == 0 && added == 0) // the key already had that value
         return;
-    }
     if (removed == 1 && added == 1) { // a value replaced: same line end, same text to the '='
         const Line& old = before[prefix];
         const Line& now = after[prefix];
@@ -231,9 +215,8 @@ void checkOnlyOneChange(const std::vector<Line>& before, const std::vector<Line>
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) {
+    if (size < 3)
         return 0;
-    }
     const std::size_t sectionLength = data[0] % 6;
     const std::size_t keyLength = data[1] % 6;
     const std::size_t valueLength = data[2] % 8;
@@ -258,9 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string oldUnits = unitsOf(file, encoding);
     const std::u16string newUnits = unitsOf(result, encoding);
     const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
-    if (utf16 && file.size() % 2 == 1) {
+    if (utf16 && file.size() % 2 == 1)
         check(result.size() % 2 == 1 && result.back() == file.back());
-    }
 
     const std::vector<Line> before = linesOf(oldUnits);
     const std::vector<Line> after = linesOf(newUnits);

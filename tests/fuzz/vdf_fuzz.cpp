@@ -44,10 +44,9 @@ void write(const prefixes::VdfNode& node, std::string& out) {
 bool same(const prefixes::VdfNode& a, const prefixes::VdfNode& b) {
     if (a.isBlock != b.isBlock || a.value != b.value || a.children.size() != b.children.size())
         return false;
-    for (std::size_t i = 0; i < a.children.size(); ++i) {
+    for (std::size_t i = 0; i < a.children.size(); ++i)
         if (a.children[i].key != b.children[i].key || !same(a.children[i].node, b.children[i].node))
             return false;
-    }
     return true;
 }
 

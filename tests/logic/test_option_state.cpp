@@ -102,14 +102,13 @@ private slots:
         QFETCH(QString, drv1Caption);
 
         OptionState state = designed();
-        for (const QString& step : steps) {
+        for (const QString& step : steps)
             if (step == "tick")
                 applyAvailabilityRules(state);
             else if (step == "defaults")
                 applyDefaults(state);
             else
                 state.check(choiceNamed(step));
-        }
         QCOMPARE(checkedChoices(state), checked);
         QCOMPARE(enabledChoices(state), enabled);
         QCOMPARE(QString::fromStdString(state.drv1Caption), drv1Caption);

@@ -203,9 +203,10 @@ void TestPrefixes::followsTheEnvironmentsBaseDirectories() {
     qunsetenv("XDG_DATA_HOME");
     const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini");
     for (const char* name : {"dragon", "ruines", "Atelier de peinture", "Fennec Rally", "outils"}) {
-        QVERIFY2(std::any_of(found.begin(), found.end(),
-                             [&](const WinePrefix& p) { return p.name == name; }),
-                 name);
+        QVERIFY2(
+            std::any_of(
+                found.begin(), found.end(), [&](const WinePrefix& p) { return p.name == name; }),
+            name);
     }
 }
 
@@ -273,10 +274,9 @@ void TestPrefixes::skipsWhatTheUserMayNotRead() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QStringList names;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty())
             names << QString::fromUtf8(line.left(line.indexOf('\t')));
-    }
     QVERIFY2(!names.contains("dragon"), "Lutris folder nobody may list");
     QVERIFY2(!names.contains("Atelier de peinture"), "bottle.yml nobody may read");
     QVERIFY2(names.contains("2200"), "Steam prefix whose manifest nobody may read");

@@ -160,10 +160,9 @@ void TestHelpAbout::buttonIsTheOnlyFocusAndHasIt() {
     QFETCH(QString, button);
     forms::TForm* form = windowNamed(window);
     QStringList focusable;
-    for (QWidget* child : form->findChildren<QWidget*>()) {
+    for (QWidget* child : form->findChildren<QWidget*>())
         if (child->focusPolicy() != Qt::NoFocus)
             focusable.append(child->objectName());
-    }
     QCOMPARE(focusable, QStringList{button});
 
     form->Show();

@@ -21,10 +21,9 @@ QStringList mappedPlugins(const QStringList& kinds) {
     QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-        for (const QString& kind : kinds) {
+        for (const QString& kind : kinds)
             if (path.contains(QLatin1Char('/') + kind + QLatin1Char('/')) && !found.contains(path))
                 found << path;
-        }
     }
     return found;
 }

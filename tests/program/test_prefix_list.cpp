@@ -41,10 +41,9 @@ class TestPrefixList : public QObject {
     }
     QStringList rows() {
         QStringList texts;
-        if (QListWidget* list = openList()) {
+        if (QListWidget* list = openList())
             for (int i = 0; i < list->count(); ++i)
                 texts << list->item(i)->text();
-        }
         return texts;
     }
     void openWithF4() {

@@ -32,13 +32,12 @@ inline QMap<QString, QByteArray> snapshot(const QString& root) {
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         const QString name = QDir(root).relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
+        if (info.isSymLink())
             entries[name] = "-> " + info.symLinkTarget().toUtf8();
-        } else if (info.isDir()) {
+        else if (info.isDir())
             entries[name] = "<dir>";
-        } else {
+        else
             entries[name] = readFile(info.filePath());
-        }
     }
     return entries;
 }

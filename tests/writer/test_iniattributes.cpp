@@ -34,9 +34,8 @@ QByteArray path8(const QString& path) {
 // Mode, owner, group, link count and every extended attribute (the ACL is one), as text.
 QStringList attributes(const QString& path) {
     struct stat info {};
-    if (stat(path8(path).constData(), &info) != 0) {
+    if (stat(path8(path).constData(), &info) != 0)
         return {"<missing>"};
-    }
     QStringList all{QString("mode %1 owner %2:%3 links %4")
                         .arg(info.st_mode & 07777, 0, 8)
                         .arg(info.st_uid)
@@ -45,9 +44,8 @@ QStringList attributes(const QString& path) {
     QByteArray names(4096, '\0');
     const ssize_t size = listxattr(path8(path).constData(), names.data(), 4096);
     for (const QByteArray& name : names.left(size < 0 ? 0 : size).split('\0')) {
-        if (name.isEmpty()) {
+        if (name.isEmpty())
             continue;
-        }
         QByteArray value(4096, '\0');
         const ssize_t got = getxattr(path8(path).constData(), name.constData(), value.data(), 4096);
         all << QString::fromLatin1(name + "=" + value.left(got < 0 ? 0 : got).toHex());
@@ -98,16 +96,14 @@ void TestIniAttributes::attributesKept() {
     QFETCH(Setup, setup);
     QFETCH(bool, inPlace);
     const bool asNobody = setup == Setup::AnotherUsersFile || setup == Setup::GroupNotTheWriters;
-    if (asNobody && geteuid() != 0) {
+    if (asNobody && geteuid() != 0)
         QSKIP("writing as another user needs root");
-    }
     QTemporaryDir dir;
     QVERIFY(chmod(path8(dir.path()).constData(), asNobody ? 0777 : 0755) == 0);
     const QString file = dir.filePath("Quorbel.ini");
     const QString otherName = dir.filePath("autre-nom.ini");
-    if (setup == Setup::DirectoryDefaultAcl) {
+    if (setup == Setup::DirectoryDefaultAcl)
         QVERIFY(run("setfacl", {"-d", "-m", "u:nobody:rwx", dir.path()}));
-    }
     QVERIFY(writeFile(file, kOldContent));
     QVERIFY(chmod(path8(file).constData(), 0640) == 0);
     QVERIFY(setxattr(path8(file).constData(), "user.velandor.test", "garde", 5, 0) == 0);
@@ -156,13 +152,11 @@ void TestIniAttributes::attributesKept() {
     struct stat now {};
     QVERIFY(stat(path8(file).constData(), &now) == 0);
     QCOMPARE(now.st_ino == old.st_ino, inPlace);
-    if (setup == Setup::HardLink) {
+    if (setup == Setup::HardLink)
         QCOMPARE(readFile(otherName), kNewContent);
-    }
     QStringList expected{"Quorbel.ini"};
-    if (setup == Setup::HardLink) {
+    if (setup == Setup::HardLink)
         expected.prepend("autre-nom.ini");
-    }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              expected);
 }

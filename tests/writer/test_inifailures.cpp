@@ -252,9 +252,8 @@ void TestIniFailures::symlinkModeAndOwnerKept() {
     QVERIFY(writeFile(target, kOldContent));
     QVERIFY(chmod(target.toLocal8Bit().constData(), 0640) == 0);
     const bool root = geteuid() == 0;
-    if (root) {
+    if (root)
         QVERIFY(chown(target.toLocal8Bit().constData(), 65534, 65534) == 0);
-    }
     QVERIFY(QFile::link("real/quorbel.ini", link));
 
     TIniFile(link.toStdString()).WriteString("setup", "grmf", "4");

@@ -36,9 +36,8 @@ void TestIniFormat::fixture() {
     const QString base = QStringLiteral(VELANDOR_FIXTURES_DIR "/") + fixture;
     QTemporaryDir dir;
     const QString file = dir.filePath("Quorbel.ini");
-    if (QFile::exists(base + ".before")) {
+    if (QFile::exists(base + ".before"))
         QVERIFY(writeFile(file, readFile(base + ".before")));
-    }
 
     TIniFile(file.toStdString())
         .WriteString(section.toStdString(), key.toStdString(), value.toStdString());

@@ -41,9 +41,8 @@ private:
 };
 
 void TestIniOtherUsers::initTestCase() {
-    if (geteuid() != 0) {
+    if (geteuid() != 0)
         QSKIP("playing other users needs root");
-    }
     helper_ = std::make_unique<HelperProcess>(WRITER_HELPER);
     QVERIFY(helper_->isValid());
 }

@@ -33,20 +33,17 @@ namespace {
 bool holdsOpen(qint64 pid, const QString& directory) {
     const QString fds = QString("/proc/%1/fd").arg(pid);
     for (const QString& fd :
-         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QFile::symLinkTarget(fds + "/" + fd) == directory) {
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds + "/" + fd) == directory)
             return true;
-        }
-    }
     return false;
 }
 
 // About 1 MB, with [setup] in the middle.
 QByteArray largeFile(qint64 wm) {
     QByteArray half;
-    for (int i = 0; half.size() < 512 * 1024; ++i) {
+    for (int i = 0; half.size() < 512 * 1024; ++i)
         half += "cle" + QByteArray::number(i) + "=valeur de remplissage\r\n";
-    }
     return "[avant]\r\n" + half + "[setup]\r\nwm=" + QByteArray::number(wm) + "\r\n[apres]\r\n" +
            half;
 }
@@ -143,9 +140,8 @@ void TestIniProcesses::anotherWritersLock() {
     QVERIFY(lock >= 0);
     QVERIFY(flock(lock, LOCK_EX) == 0);
     const auto unlock = qScopeGuard([&] {
-        if (lock >= 0) {
+        if (lock >= 0)
             close(lock);
-        }
     });
 
     QProcess writer;

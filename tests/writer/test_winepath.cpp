@@ -34,9 +34,8 @@ void TestWinePath::init() {
     root_ = std::make_unique<QTemporaryDir>();
     QDir dir(root_->path());
     for (const char* path : {"prefix/dosdevices", "prefix/drive_c/windows", "prefix/drive_c/Jeux",
-                             "elsewhere", "jeux", "F.E.A.R.", "Jeu ", "a:b"}) {
+                             "elsewhere", "jeux", "F.E.A.R.", "Jeu ", "a:b"})
         QVERIFY(dir.mkpath(path));
-    }
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/windows/quorbel.ini"), kOldContent));
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/Jeux/Setup.ini"), kOldContent));
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/Jeux/setup.ini"), kOldContent));

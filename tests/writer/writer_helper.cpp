@@ -27,9 +27,8 @@ std::size_t largestAllocation = std::numeric_limits<std::size_t>::max();
 
 void* allocate(std::size_t size) {
     void* memory = size <= largestAllocation ? std::malloc(size == 0 ? 1 : size) : nullptr;
-    if (memory == nullptr) {
+    if (memory == nullptr)
         throw std::bad_alloc();
-    }
     return memory;
 }
 
@@ -68,9 +67,8 @@ int main(int argc, char** argv) {
     const std::string_view mode = argc > 2 ? argv[1] : "";
     try {
         if (mode == "write" && (argc == 6 || argc == 7)) {
-            if (argc == 7) {
+            if (argc == 7)
                 limitFileSize(argv[6]);
-            }
             TIniFile(argv[2]).WriteString(argv[3], argv[4], argv[5]);
         } else if (mode == "short" && argc == 7) {
             const std::size_t bytes = std::stoul(argv[6]);
@@ -78,15 +76,13 @@ int main(int argc, char** argv) {
             TIniFile(argv[2]).WriteString(argv[3], argv[4], argv[5]);
         } else if (mode == "loop" && argc == 3) {
             TIniFile ini(argv[2]);
-            for (unsigned long value = 1;; ++value) {
+            for (unsigned long value = 1;; ++value)
                 ini.WriteString("setup", "wm", std::to_string(value));
-            }
         } else if (mode == "keys" && argc == 5) {
             TIniFile ini(argv[2]);
             const int count = std::stoi(argv[4]);
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count; ++i)
                 ini.WriteString("setup", argv[3] + std::to_string(i), std::to_string(i));
-            }
         } else {
             std::fputs("usage: writer_helper write|short|loop|keys FILE ...\n", stderr);
             return 2;
