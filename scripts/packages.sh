@@ -40,7 +40,7 @@ linux_packages=(
     fonts-wine                       # the "MS Sans Serif" face the windows are designed for
     fonts-dejavu-core qt6-svg-dev    # the banner and icon drawing program: lettering, SVG
     xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
-    clang libclang-rt-dev            # libFuzzer for the writer's fuzz target
+    clang libclang-rt-dev            # libFuzzer for the fuzz targets (writer, VDF reader)
     desktop-file-utils appstream     # validating the desktop entry and metainfo
     dpkg-dev file lintian            # packaging, and Debian's checks of the package
     llvm                             # llvm-rc, to compile the Windows version record in a test

@@ -55,8 +55,6 @@ inline void addWindowRows() {
     QTest::newRow("About") << "About";
 }
 
-// Whether a window's whole frame is centred on `centre`: within a pixel, for the halves of odd
-// sizes.
 // What a centring check prints when it fails.
 inline QString centringReport(const QRect& outer, const QPoint& screenCentre) {
     return QStringLiteral("frame (%1, %2) %3x%4 centred at (%5, %6), screen centre (%7, %8)")
@@ -70,6 +68,8 @@ inline QString centringReport(const QRect& outer, const QPoint& screenCentre) {
         .arg(screenCentre.y());
 }
 
+// Whether a window's whole frame is centred on `centre`: within a pixel, for the halves of odd
+// sizes.
 inline bool centredOn(const QRect& outer, const QPoint& centre) {
     return qAbs(outer.center().x() - centre.x()) <= 1 && qAbs(outer.center().y() - centre.y()) <= 1;
 }
