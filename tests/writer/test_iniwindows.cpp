@@ -8,7 +8,9 @@
 #include "VirtualStoreFiles.h"
 #include "WriterTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <windows.h>
@@ -159,6 +161,27 @@ private slots:
         QCOMPARE(readFile(copy), content);
         QCOMPARE(entriesOf(folder), QStringList{"Quorbel.ini"});
         QCOMPARE(readFile(real), content);
+    }
+
+    // Killed once the temporary file is created, the write leaves no copy: a partial one would
+    // stand for good, since a copy that exists is never seeded. The next write makes it whole.
+    void killedSeedLeavesNoCopy() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Quorbel.ini");
+        const QByteArray content = "; Quorbel\r\n[setup]\r\nwm=134\r\n[jeu]\r\nlangue=fr\r\n";
+        QVERIFY(writeFile(real, content));
+        const QString copy = dir.filePath("copie/Quorbel.ini");
+        QVERIFY(QDir(dir.path()).mkpath("copie"));
+
+        QProcess helper;
+        helper.start(QCoreApplication::applicationDirPath() + "/virtualstore_helper.exe",
+                     {QDir::toNativeSeparators(real), QDir::toNativeSeparators(copy)});
+        QVERIFY2(helper.waitForFinished(20000), qPrintable(helper.errorString()));
+        QCOMPARE(helper.exitCode(), 9);
+        QVERIFY2(!QFile::exists(copy), "a copy was left by the killed write");
+
+        QVERIFY(virtualstore::seedCopy(widePath(real), widePath(copy)));
+        QCOMPARE(readFile(copy), content);
     }
 
     // Another writer made the copy while ours was being written: theirs stays, ours goes.
