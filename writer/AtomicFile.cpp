@@ -298,12 +298,25 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
 // anyway puts the old bytes back.
 void rewriteInPlace(int directory, const Location& at, const Existing& old,
                     const NewContent& content) {
-    FileDescriptor fd(openat(directory, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (testing::beforeRewriteInPlace != nullptr)
+        testing::beforeRewriteInPlace(at.directory + '/' + at.name);
+    // Opened as the first read opens it, since the file's owner may have put something else in
+    // its place meanwhile: non-blocking, as an open for writing waits for good on a FIFO nobody
+    // reads, and never through a link.
+    FileDescriptor fd(
+        openat(directory, at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0 || fstat(fd.get(), &info) != 0)
         fail("open");
+    if (!S_ISREG(info.st_mode))
+        fail("open", EINVAL);
     if (info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino)
         fail("open", EAGAIN); // replaced since it was read, by a writer that takes no lock
+    // Blocking again for the writes: a file system may honour the flag (FUSE passes it on), and
+    // a write must not stop short with EAGAIN.
+    const int flags = fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        fail("fcntl");
     if (content.size() > old.content.size() &&
         fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
         errno != EOPNOTSUPP)

@@ -36,7 +36,9 @@ namespace atomicfile {
 // Rewriting in place. Where a rename would lose something, the old file is rewritten in place
 // instead, writing only the bytes from the change on, after reserving the room: when the
 // directory takes no new file, when the file has several links, or when the new file cannot get
-// its owner, group or an attribute. The file then keeps its inode and everything on it.
+// its owner, group or an attribute. The file then keeps its inode and everything on it. It is
+// opened again as it was for reading, non-blocking and not through a link, and must still be the
+// same regular file: its owner may have put a FIFO or another file in its place meanwhile.
 //
 // Throws std::system_error when the file cannot be written, and std::bad_alloc when memory runs
 // out; the old file is then unchanged and no temporary file is left.
@@ -54,5 +56,14 @@ std::string temporaryNameFor(std::string_view name);
 inline constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 inline constexpr std::chrono::milliseconds kLockPatience{3000};
+
+namespace testing {
+
+// For the writer's tests only; the program never sets it. Called with the file's path between
+// the read of the file and its rewrite in place: the window in which the file's owner could put
+// something else in its place.
+inline void (*beforeRewriteInPlace)(const std::string& path) = nullptr;
+
+} // namespace testing
 
 } // namespace atomicfile

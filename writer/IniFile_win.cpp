@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "IniFile.h"
 #include "VirtualStore.h"
+#include "VirtualStoreFiles.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,8 +60,8 @@ std::optional<std::wstring> virtualStoreCopy(const std::wstring& path) {
     const std::vector<std::string> virtualised = {
         knownFolder(FOLDERID_Windows), knownFolder(FOLDERID_ProgramFiles),
         knownFolder(FOLDERID_ProgramFilesX86), knownFolder(FOLDERID_ProgramData)};
-    const auto copy =
-        virtualstore::copyPath(toUtf8(path), virtualised, knownFolder(FOLDERID_LocalAppData));
+    const auto copy = virtualstore::copyPath(toUtf8(virtualstore::longPath(path)), virtualised,
+                                             knownFolder(FOLDERID_LocalAppData));
     if (!copy)
         return std::nullopt;
     return toWide(*copy);
@@ -68,48 +69,6 @@ std::optional<std::wstring> virtualStoreCopy(const std::wstring& path) {
 
 bool exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Creates the folders above `file` that are missing, as Windows does for the copy.
-bool makeParentFolders(const std::wstring& file) {
-    for (std::size_t i = file.find(L'\\', 3); i != std::wstring::npos;
-         i = file.find(L'\\', i + 1)) {
-        const std::wstring folder = file.substr(0, i);
-        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-    }
-    return true;
-}
-
-// Makes `copy` a byte copy of `real`, written as the user's own new file (not with the real file's
-// attributes, which may forbid writing); on failure no partial copy is left.
-bool seedCopy(const std::wstring& real, const std::wstring& copy) {
-    HANDLE from = CreateFileW(real.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (from == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<char> bytes;
-    char buffer[1 << 16];
-    DWORD read = 0;
-    bool ok = true;
-    while ((ok = ReadFile(from, buffer, sizeof buffer, &read, nullptr)) && read > 0)
-        bytes.insert(bytes.end(), buffer, buffer + read);
-    CloseHandle(from);
-    if (!ok)
-        return false;
-    HANDLE to = CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (to == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    ok = bytes.empty() ||
-         (WriteFile(to, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-          written == bytes.size());
-    ok = FlushFileBuffers(to) && ok;
-    CloseHandle(to);
-    if (!ok)
-        DeleteFileW(copy.c_str());
-    return ok;
 }
 
 } // namespace
@@ -145,9 +104,9 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
             throw fail();
         if (!plan.writeCopy)
             return;
-        if (!makeParentFolders(*copy))
+        if (!virtualstore::makeParentFolders(*copy))
             throw fail();
-        if (plan.seedCopy && !seedCopy(real, *copy))
+        if (plan.seedCopy && !virtualstore::seedCopy(real, *copy))
             throw fail();
         if (!write(*copy))
             throw fail();

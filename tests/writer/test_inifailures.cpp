@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "WriterTestSupport.h"
 
+#include <fcntl.h>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -26,6 +27,18 @@ QString failureText(const QString& fileName) {
     return "Impossible d'écrire dans " + fileName;
 }
 
+// The file's owner at work between the writer's read and its rewrite in place: a FIFO in the
+// file's place, read by someone or not.
+bool fifoHasReader = false;
+int fifoReader = -1;
+
+void putFifoInPlace(const std::string& path) {
+    if (unlink(path.c_str()) != 0 || mkfifo(path.c_str(), 0666) != 0)
+        return; // the file stays, and the test sees it written
+    if (fifoHasReader)
+        fifoReader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 } // namespace
 
 class TestIniFailures : public QObject {
@@ -41,6 +54,8 @@ private slots:
     void settingsFileSize_data();
     void settingsFileSize();
     void memoryRunsOut();
+    void fifoPutInPlaceOfTheFile_data();
+    void fifoPutInPlaceOfTheFile();
     void symlinkModeAndOwnerKept();
 
 private:
@@ -242,6 +257,53 @@ void TestIniFailures::memoryRunsOut() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestIniFailures::fifoPutInPlaceOfTheFile_data() {
+    QTest::addColumn<bool>("read");
+    QTest::newRow("nobody reads the FIFO") << false;
+    QTest::newRow("someone reads the FIFO") << true;
+}
+
+// A second link makes the write go in place. The FIFO put in the file's place just before is
+// refused at once, in French, instead of waiting for a reader for good (the test's timeout
+// catches a write that waits), and nothing goes into it.
+void TestIniFailures::fifoPutInPlaceOfTheFile() {
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Quorbel.ini");
+    const QString otherName = dir.filePath("autre-nom.ini");
+    QVERIFY(writeFile(file, kOldContent));
+    QVERIFY(link(QFile::encodeName(file).constData(), QFile::encodeName(otherName).constData()) ==
+            0);
+    fifoHasReader = read;
+    atomicfile::testing::beforeRewriteInPlace = putFifoInPlace;
+    const auto unhook = qScopeGuard([] {
+        atomicfile::testing::beforeRewriteInPlace = nullptr;
+        if (fifoReader >= 0)
+            close(fifoReader);
+        fifoReader = -1;
+    });
+
+    try {
+        TIniFile(file.toStdString()).WriteString("setup", "wm", "6");
+        QFAIL("the write succeeded");
+    } catch (const Exception& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), failureText(file));
+    }
+
+    struct stat info {};
+    QVERIFY(lstat(QFile::encodeName(file).constData(), &info) == 0);
+    QVERIFY2(S_ISFIFO(info.st_mode), "no FIFO in the file's place");
+    if (read) {
+        QVERIFY(fifoReader >= 0);
+        char byte = 0;
+        QCOMPARE(::read(fifoReader, &byte, 1), ssize_t(0)); // no writer left, nothing written
+    }
+    QCOMPARE(readFile(otherName), kOldContent);
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({"autre-nom.ini", "Quorbel.ini"}));
 }
 
 void TestIniFailures::symlinkModeAndOwnerKept() {

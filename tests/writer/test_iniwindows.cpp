@@ -5,9 +5,12 @@
 #include "Exception.h"
 #include "FixtureWrites.h"
 #include "IniFile.h"
+#include "VirtualStoreFiles.h"
 #include "WriterTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <windows.h>
@@ -45,6 +48,28 @@ QString readBack(const QString& file, const QString& section, const QString& key
     GetPrivateProfileStringA(section.toLatin1().constData(), key.toLatin1().constData(),
                              "<missing>", value, sizeof value, nativePath(file).c_str());
     return QString::fromLatin1(value);
+}
+
+std::wstring widePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// What happens once the copy's temporary file is created: the write stops there, or another
+// writer makes the copy meanwhile.
+bool stopThere(const std::wstring&) {
+    return false;
+}
+
+QString anotherWritersCopy;
+const QByteArray kAnotherWritersBytes = "[setup]\r\nwm=2\r\n";
+
+bool anotherWriterCopies(const std::wstring&) {
+    return writeFile(anotherWritersCopy, kAnotherWritersBytes);
 }
 
 } // namespace
@@ -112,6 +137,98 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{});
+    }
+
+    // The per-user copy is written under another name and moved into place: a write stopped
+    // once that file exists leaves neither a copy nor a temporary file, and the next one makes
+    // the copy whole. (A partial copy would stand for good: a copy that exists is never seeded.)
+    void stoppedSeedLeavesNoCopy() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Quorbel.ini");
+        const QByteArray content = "; Quorbel\r\n[setup]\r\nwm=134\r\n[jeu]\r\nlangue=fr\r\n";
+        QVERIFY(writeFile(real, content));
+        QVERIFY(QDir(dir.path()).mkpath("VirtualStore/Windows"));
+        const QString folder = dir.filePath("VirtualStore/Windows");
+        const QString copy = folder + "/Quorbel.ini";
+
+        virtualstore::testing::afterTemporaryCreated = stopThere;
+        const bool stopped = !virtualstore::seedCopy(widePath(real), widePath(copy));
+        virtualstore::testing::afterTemporaryCreated = nullptr;
+        QVERIFY(stopped);
+        QCOMPARE(entriesOf(folder), QStringList{});
+
+        QVERIFY(virtualstore::seedCopy(widePath(real), widePath(copy)));
+        QCOMPARE(readFile(copy), content);
+        QCOMPARE(entriesOf(folder), QStringList{"Quorbel.ini"});
+        QCOMPARE(readFile(real), content);
+    }
+
+    // Killed once the temporary file is created, the write leaves no copy: a partial one would
+    // stand for good, since a copy that exists is never seeded. The next write makes it whole.
+    void killedSeedLeavesNoCopy() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Quorbel.ini");
+        const QByteArray content = "; Quorbel\r\n[setup]\r\nwm=134\r\n[jeu]\r\nlangue=fr\r\n";
+        QVERIFY(writeFile(real, content));
+        const QString copy = dir.filePath("copie/Quorbel.ini");
+        QVERIFY(QDir(dir.path()).mkpath("copie"));
+
+        QProcess helper;
+        helper.start(QCoreApplication::applicationDirPath() + "/virtualstore_helper.exe",
+                     {QDir::toNativeSeparators(real), QDir::toNativeSeparators(copy)});
+        QVERIFY2(helper.waitForFinished(20000), qPrintable(helper.errorString()));
+        QCOMPARE(helper.exitCode(), 9);
+        QVERIFY2(!QFile::exists(copy), "a copy was left by the killed write");
+
+        QVERIFY(virtualstore::seedCopy(widePath(real), widePath(copy)));
+        QCOMPARE(readFile(copy), content);
+    }
+
+    // Another writer made the copy while ours was being written: theirs stays, ours goes.
+    void copyMadeMeanwhileIsKept() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("Quorbel.ini");
+        QVERIFY(writeFile(real, "[setup]\r\nwm=134\r\n"));
+        const QString copy = dir.filePath("copie/Quorbel.ini");
+        QVERIFY(QDir(dir.path()).mkpath("copie"));
+        anotherWritersCopy = copy;
+
+        virtualstore::testing::afterTemporaryCreated = anotherWriterCopies;
+        const bool seeded = virtualstore::seedCopy(widePath(real), widePath(copy));
+        virtualstore::testing::afterTemporaryCreated = nullptr;
+        QVERIFY(seeded);
+        QCOMPARE(readFile(copy), kAnotherWritersBytes);
+        QCOMPARE(entriesOf(dir.filePath("copie")), QStringList{"Quorbel.ini"});
+    }
+
+    // A path typed with short 8.3 names is known by its long names, as far as it exists: the
+    // file and the folders at its end may not exist yet.
+    void longPath_data() {
+        QTest::addColumn<QString>("rest"); // below the folder with a short name
+        QTest::newRow("an existing file") << "/Quorbel.ini";
+        QTest::newRow("a file not there yet") << "/Absent.ini";
+        QTest::newRow("a folder not there yet") << "/Absent/Quorbel.ini";
+        QTest::newRow("the folder itself") << "";
+    }
+    void longPath() {
+        QFETCH(QString, rest);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("Dossier des jeux"));
+        const QString longFolder = dir.filePath("Dossier des jeux");
+        QVERIFY(writeFile(longFolder + "/Quorbel.ini", "[setup]\r\n"));
+        wchar_t shortForm[MAX_PATH] = {};
+        const DWORD length = GetShortPathNameW(widePath(longFolder).c_str(), shortForm, MAX_PATH);
+        QVERIFY(length > 0 && length < MAX_PATH);
+        const std::wstring shortFolder(shortForm, length);
+        QVERIFY2(shortFolder.find(L"Dossier des jeux") == std::wstring::npos,
+                 "no short name to expand");
+        // The temporary folder in its own long form, as the system spells it.
+        const std::wstring longRoot = virtualstore::longPath(widePath(dir.path()));
+
+        const std::wstring got = virtualstore::longPath(shortFolder + widePath(rest));
+
+        QCOMPARE(QString::fromStdWString(got),
+                 QString::fromStdWString(longRoot + L"\\Dossier des jeux" + widePath(rest)));
     }
 
     // A file the API cannot open for writing (another program holds it without sharing): the

@@ -6,7 +6,9 @@
 #     AppData\Local\VirtualStore, which starts as the real file byte for byte; the real file
 #     untouched;
 #  2. the copy present and the real file writable: both get the keys;
-#  3. a refused directory outside the places Windows virtualises: the error, nothing written.
+#  3. a refused directory outside the places Windows virtualises: the error, nothing written;
+#  4. a game's folder in Program Files (x86) typed with its short 8.3 name: the copy, under the
+#     folder's long name.
 # The files in virtualstore/ are the files before and after. Wine's profile API writes a file
 # back without its blank lines, so they have none: every byte compared is then one this program
 # is answerable for.
@@ -117,5 +119,26 @@ same "$WINEPREFIX/drive_c/Jeux/Quorbel.ini" "$expected/real.ini" "the file chang
 [ ! -e "$store" ] || fail "something was written in the VirtualStore: $(find "$store")"
 unprotect "$WINEPREFIX/drive_c/Jeux"
 
+case_name="short name of a virtualised folder: the per-user copy"
+rm -rf "$store"
+game="$WINEPREFIX/drive_c/Program Files (x86)/Jeu"
+mkdir -p "$game"
+cp "$expected/real.ini" "$game/Quorbel.ini"
+protect "$game/Quorbel.ini" "$game"
+# The short name as this Wine makes it (Windows would say PROGRA~2): what dir /x shows beside it.
+short=$(wine cmd /c dir /x "C:\\" 2>/dev/null | tr -d '\r' |
+    sed -n 's/.*<DIR> *\([^ ]*~[^ ]*\) *Program Files (x86)$/\1/p') || short=
+if [ -z "$short" ]; then
+    fail "no short name for Program Files (x86)"
+else
+    answer=$(configure "C:\\$short\\Jeu")
+    [ "$answer" = Information ] ||
+        fail "the box was '$answer' for C:\\$short\\Jeu, not the confirmation"
+    same "$game/Quorbel.ini" "$expected/real.ini" "the real file changed"
+    same "$store/Program Files (x86)/Jeu/Quorbel.ini" "$expected/real-configured.ini" \
+        "no copy with the keys under the long name"
+fi
+unprotect "$game"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "PASS: the three cases"
+echo "PASS: the four cases"
