@@ -3,17 +3,20 @@
 # Installs what building, running and testing Velandor needs, from the distribution's packages.
 # With --windows, also what the Windows version needs: the MinGW-w64 cross compilers, Wine, NSIS
 # and zip, and a deb-src entry for the configured suites, from which Qt for Windows is built.
+# With --linux-portable, what the portable Linux build needs (scripts/build-linux.sh): the
+# libraries its static Qt is built against, and the same deb-src entry, from which it is built.
 # Safe to run again: it installs only what is missing.
-# usage: scripts/install-deps.sh [--windows]
+# usage: scripts/install-deps.sh [--windows | --linux-portable]
 set -euo pipefail
 
 # shellcheck source=scripts/packages.sh
 source "$(dirname "$0")/packages.sh"
 
 case "${1:-}" in
-"") windows=false ;;
---windows) windows=true ;;
-*) echo "usage: scripts/install-deps.sh [--windows]" >&2; exit 2 ;;
+"") extra=none ;;
+--windows) extra=windows ;;
+--linux-portable) extra=linux-portable ;;
+*) echo "usage: scripts/install-deps.sh [--windows | --linux-portable]" >&2; exit 2 ;;
 esac
 
 # apt-get source needs a deb-src entry for the mirror and suites the binaries come from: one is
@@ -35,9 +38,14 @@ add_source_entry() {
     as_root apt-get -o DPkg::Lock::Timeout=900 update -q
 }
 
-if [ "$windows" = true ]; then
+case $extra in
+windows)
     install_missing "${linux_packages[@]}" "${windows_packages[@]}"
     has_source_entry || add_source_entry
-else
-    install_missing "${linux_packages[@]}"
-fi
+    ;;
+linux-portable)
+    install_missing "${linux_packages[@]}" "${linux_portable_packages[@]}"
+    has_source_entry || add_source_entry
+    ;;
+none) install_missing "${linux_packages[@]}" ;;
+esac

@@ -61,6 +61,26 @@ windows_packages=(
     zip unzip
 )
 
+# What the portable Linux build needs beyond the Linux build's packages: the development files of
+# the libraries its static Qt leaves to the system, and the static archives of those it links in
+# (the xcb utility libraries are not on every desktop; yaml-cpp's archive comes with
+# libyaml-cpp-dev).
+linux_portable_packages=(
+    libx11-dev libx11-xcb-dev libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev
+    libfontconfig-dev libfreetype-dev zlib1g-dev
+    libxcb-randr0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev
+    libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xkb-dev libxcb-xinput-dev
+    libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev libxcb-render-util0-dev
+    libxcb-util-dev
+    libatspi2.0-dev                   # the screen reader bridge's headers (D-Bus is loaded at run time)
+    dpkg-dev                          # apt-get source unpacks and patches Qt's source with it
+    binutils                          # objdump, which checks what the program needs
+)
+
+# What checking the portable tarball needs on this machine (scripts/check-linux-portable.sh): a
+# display, keys, and pictures of the window (xwd).
+linux_portable_check_packages=(xvfb xauth xdotool x11-apps)
+
 # Whether apt knows source packages (a deb-src entry), which apt-get source needs.
 has_source_entry() {
     apt-get indextargets 2>/dev/null | grep -q '^Identifier: Sources'
@@ -73,6 +93,17 @@ require_windows_toolchain() {
     if [ ${#missing[@]} -ne 0 ]; then
         echo "Missing for the Windows build: ${missing[*]}." >&2
         echo "Install them with: bash scripts/install-deps.sh --windows" >&2
+        return 1
+    fi
+}
+
+# Fails, naming what is missing, when the portable Linux build's packages have not been installed.
+require_linux_portable_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "${linux_packages[@]}" "${linux_portable_packages[@]}")
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "Missing for the portable Linux build: ${missing[*]}." >&2
+        echo "Install them with: bash scripts/install-deps.sh --linux-portable" >&2
         return 1
     fi
 }

@@ -6,11 +6,13 @@
 #   velandor_VERSION-1+deb13_amd64.deb      built in a Debian 13 root
 #   Velandor-VERSION-windows-x64.zip        velandor.exe and its licence texts
 #   Velandor-VERSION-setup.exe              the Windows installer
-#   SHA256SUMS                              the checksums of all five
+#   Velandor-VERSION-linux-x86_64.tar.gz    the portable Linux program, for any distribution
+#   SHA256SUMS                              the checksums of all six
 # Reproducible: every time comes from the last commit (SOURCE_DATE_EPOCH), so that another clone,
 # in another directory, at another time, makes the same bytes. Each package is checked before it
 # is published: the .deb files install with apt on a fresh root of their release and start there,
-# and the Windows program starts under Wine alone in an empty folder.
+# the Windows program starts under Wine alone in an empty folder, and the portable Linux program
+# passes its checks on fresh Debian 12 and 13 roots without Qt.
 # Runs on a Debian 12 host (the Windows build's), as root or with sudo.
 # usage: scripts/release.sh
 set -euo pipefail
@@ -64,6 +66,13 @@ bash "$root/scripts/package-windows.sh"
 cp "build-windows/Velandor-$version-windows-x64.zip" "build-windows/Velandor-$version-setup.exe" \
     "$dist/"
 bash "$root/scripts/check-windows-zip.sh" "$dist/Velandor-$version-windows-x64.zip"
+
+# --- Any Linux ----------------------------------------------------------------------------------
+# The same build and tarball that CI checks (scripts/package-linux.sh), checked again on fresh
+# roots as a player would run it.
+bash "$root/scripts/package-linux.sh"
+cp "build-linux/Velandor-$version-linux-x86_64.tar.gz" "$dist/"
+bash "$root/scripts/check-linux-portable.sh" "$dist/Velandor-$version-linux-x86_64.tar.gz"
 
 # --- Checksums ----------------------------------------------------------------------------------
 (cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |

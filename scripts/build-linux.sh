@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the portable Linux version of Velandor: a static Qt for Linux once, from the
+# distribution's own qt6-base source, into a cache outside the tree, then build-linux/velandor
+# (one file that needs of the system only what every desktop has; scripts/package-linux.sh checks
+# that and makes the tarball). What it needs first: scripts/install-deps.sh --linux-portable.
+# usage: scripts/build-linux.sh [--qt-only]   (--qt-only: stop once the static Qt is ready)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+
+# --- The host ------------------------------------------------------------------------------------
+# The program runs on the glibc it was linked against and every later one: it is built on the
+# oldest host it is tested on, Debian 12, whose glibc (2.36) it asks nothing of beyond 2.35
+# (package-linux.sh checks it). Another host would build another program, untested.
+. /etc/os-release
+if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
+    echo "The portable Linux build runs on a Debian 12 (bookworm) host only;" \
+        "this is ${PRETTY_NAME:-unknown}." >&2
+    echo "On another machine, run it in a Debian 12 root, or use the release's Linux tarball." >&2
+    exit 1
+fi
+require_linux_portable_packages
+
+# --- Qt for Linux, static, built once ------------------------------------------------------------
+qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_package_version%%+*}
+
+# A static Qt holding Core, Gui, Widgets and the xcb platform (XWayland serves Wayland sessions,
+# as it does for the Debian build), optimised for size, without what the program does not use.
+# Left to the system: libX11, libxcb and its extensions, xkbcommon, fontconfig, FreeType and
+# zlib, which every desktop has. D-Bus, which the screen reader's bridge speaks, is loaded when
+# the program starts, from wherever the system keeps it. Built in: PCRE, HarfBuzz, libpng,
+# double-conversion and BLAKE2 (Qt's copies), and no ICU (Qt's own text code does the job).
+qt_configure=(
+    -release -static -optimize-size
+    -nomake examples -nomake tests
+    -xcb -bundled-xcb-xinput -no-opengl -no-egl -dbus-runtime -no-icu -no-glib
+    -fontconfig -system-freetype -qt-harfbuzz -system-zlib -qt-libpng -no-libjpeg -qt-pcre
+    -qt-doubleconversion -qt-libb2 -no-zstd -no-libudev
+    -no-evdev -no-libinput -no-mtdev -no-tslib -no-linuxfb -no-kms -no-gbm -no-eglfs -no-directfb
+    -no-feature-vnc -no-feature-tuiotouch -no-feature-gtk3 -no-feature-xcb-sm
+    -no-feature-journald -no-feature-sql -no-feature-network -no-feature-xml
+    -no-feature-concurrent -no-feature-printsupport -no-feature-vulkan
+    -no-feature-testlib
+    -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-pdf -no-feature-movie -no-feature-gif
+    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
+    -no-feature-graphicsview -no-feature-graphicseffect
+    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
+    -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber -no-feature-keysequenceedit
+    -no-feature-fontcombobox -no-feature-splashscreen -no-feature-syntaxhighlighter
+    -no-feature-textbrowser -no-feature-undoview -no-feature-columnview
+    -no-feature-datawidgetmapper
+    -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
+    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+)
+# moc, rcc and uic are the host's (the same version): Qt does not build its own tools again.
+qt_host_tools="-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_FORCE_FIND_TOOLS=ON"
+# As for Windows: every function and datum in a section of its own, so that the program's link
+# keeps only what it reaches.
+qt_compile_flags="-ffunction-sections -fdata-sections"
+# The prefix Qt records in itself, the same on every machine; the program's built-in qt.conf
+# points Qt at the program's own folder instead.
+qt_recorded_prefix=/opt/velandor-qt
+qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_host_tools" \
+    "$qt_compile_flags" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
+qt_prefix=$cache/qt-$qt_version-linux-static-$qt_key
+mkdir -p "$cache"
+
+# The marker is written last, so an interrupted build is never taken for a cached one.
+if [ -f "$qt_prefix/.complete" ]; then
+    echo "Qt $qt_version for Linux, static: $qt_prefix (cached)"
+else
+    if ! has_source_entry; then
+        echo "The static Qt is built from qt6-base's source, and apt has no deb-src entry." >&2
+        echo "Add one with: bash scripts/install-deps.sh --linux-portable" >&2
+        exit 1
+    fi
+    work=$cache/qt-build-$qt_key
+    rm -rf "$work" "$qt_prefix"
+    mkdir -p "$work"
+    started=$(date +%s)
+    (cd "$work" && apt-get source -q "qt6-base=$qt_package_version")
+    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    mkdir -p "$work/build"
+    (
+        cd "$work/build"
+        # The build's own paths do not go into the libraries (nor into what links them).
+        # shellcheck disable=SC2086
+        "$src/configure" -prefix "$qt_recorded_prefix" "${qt_configure[@]}" -- -G Ninja $qt_host_tools \
+            -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
+            -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt"
+        echo "Static Qt for Linux configured after $(($(date +%s) - started)) s"
+        cmake --build . --parallel "$(nproc)"
+        DESTDIR="$work/staging" cmake --install .
+    )
+    mv "$work/staging$qt_recorded_prefix" "$qt_prefix"
+    touch "$qt_prefix/.complete"
+    rm -rf "$work"
+    echo "Qt $qt_version for Linux, static, built in $(($(date +%s) - started)) s: $qt_prefix"
+fi
+[ "${1:-}" = "--qt-only" ] && exit 0
+
+# --- Velandor -----------------------------------------------------------------------------------
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
+out="$root/build-linux"
+# CMake's cache keeps the Qt it found first: a build made against another Qt starts afresh.
+if [ -f "$out/CMakeCache.txt" ] &&
+    ! grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" "$out/CMakeCache.txt"; then
+    rm -rf "$out"
+fi
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+started=$(date +%s)
+"$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DVELANDOR_PORTABLE=ON -DVELANDOR_BUILD_TESTS=OFF \
+    -DVELANDOR_WARNINGS_AS_ERRORS="$werror" >/dev/null
+cmake --build "$out" --parallel "$(nproc)" --target velandor
+echo "Portable Linux build: $out/velandor ($(($(date +%s) - started)) s)"

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the portable Linux version (scripts/build-linux.sh), checks that it needs of the system
+# only what every desktop has, and makes build-linux/Velandor-VERSION-linux-x86_64.tar.gz: one
+# folder Velandor-VERSION/ with the program, install.sh (a menu entry and the icons for the
+# user), the desktop entry and icons it installs, and the licence texts. Reproducible: the times
+# come from SOURCE_DATE_EPOCH (the last commit's by default), the tarball holds no owner or local
+# time.
+# usage: scripts/package-linux.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
+started=$(date +%s)
+"$root/scripts/install-deps.sh" --linux-portable
+bash "$root/scripts/build-linux.sh"
+out="$root/build-linux"
+program=$out/velandor
+
+# --- What it needs of the system -----------------------------------------------------------------
+# Every library it names must be one that every desktop has: glibc's, GCC's runtime, libX11,
+# libxcb and the extension libraries of the libxcb package (not the xcb utility libraries, which
+# are linked in), xkbcommon, fontconfig, FreeType, zlib and D-Bus.
+allowed='^(libc\.so\.6|libm\.so\.6|libpthread\.so\.0|libdl\.so\.2|librt\.so\.1|ld-linux-x86-64\.so\.2'
+allowed+='|libstdc\+\+\.so\.6|libgcc_s\.so\.1'
+allowed+='|libX11\.so\.6|libX11-xcb\.so\.1|libxcb\.so\.1'
+allowed+='|libxcb-(composite|damage|dbe|dpms|dri2|dri3|glx|present|randr|record|render|res'
+allowed+='|screensaver|shape|shm|sync|xf86dri|xfixes|xinerama|xinput|xkb|xtest|xv|xvmc)\.so\.[0-9]+'
+allowed+='|libxkbcommon\.so\.0|libxkbcommon-x11\.so\.0|libfontconfig\.so\.1|libfreetype\.so\.6'
+allowed+='|libz\.so\.1|libdbus-1\.so\.3)$'
+mapfile -t needed < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+refused=()
+for library in "${needed[@]}"; do
+    [[ $library =~ $allowed ]] || refused+=("$library")
+done
+if [ ${#refused[@]} -ne 0 ]; then
+    echo "The portable program needs what not every desktop has: ${refused[*]}." >&2
+    echo "Link it in, or build the static Qt without it (scripts/build-linux.sh)." >&2
+    exit 1
+fi
+# The newest glibc it asks for must be Ubuntu 22.04's (2.35) at most; libstdc++'s, GCC 12's.
+newest() {
+    objdump -T "$program" | grep -o "($1_[0-9.]*)" | tr -d '()' | sed "s/^$1_//" |
+        sort -V | tail -n1
+}
+glibc=$(newest GLIBC)
+glibcxx=$(newest GLIBCXX)
+too_new() { [ "$(printf '%s\n%s\n' "$1" "$2" | sort -V | tail -n1)" != "$2" ]; }
+if too_new "$glibc" 2.35 || too_new "${glibcxx:-0}" 3.4.30; then
+    echo "The portable program needs glibc $glibc and libstdc++ GLIBCXX_$glibcxx:" \
+        "at most 2.35 and 3.4.30 run everywhere it is meant to." >&2
+    objdump -T "$program" | grep -E "GLIBC_2\.3[6-9]|GLIBC_2\.[4-9]" >&2 || true
+    exit 1
+fi
+echo "The portable program needs: ${needed[*]}; glibc $glibc, GLIBCXX_$glibcxx."
+
+# --- The folder ---------------------------------------------------------------------------------
+qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_package_version%%+*}
+version=$(sed -n 's/^project(Velandor VERSION \([0-9]*\)\.\([0-9]*\)\..*/\1.\2/p' "$root/CMakeLists.txt")
+name=Velandor-$version
+stage=$out/package/$name
+rm -rf "$out/package"
+mkdir -p "$stage/share/applications"
+install -m 755 "$program" "$stage/velandor"
+install -m 755 "$root/resources/linux/install.sh" "$stage/install.sh"
+install -m 644 "$root/resources/velandor.desktop" "$stage/share/applications/velandor.desktop"
+for icon in "$root"/resources/icons/velandor-*.png; do
+    size=${icon##*velandor-}
+    size=${size%.png}
+    install -D -m 644 "$icon" "$stage/share/icons/hicolor/${size}x$size/apps/velandor.png"
+done
+install -D -m 644 "$root/resources/icons/velandor.svg" \
+    "$stage/share/icons/hicolor/scalable/apps/velandor.svg"
+{
+    sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
+        -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" "$root/resources/linux/license-notice.txt"
+    cat "$root/LICENSE"
+    printf '\n\n%s\n\n' "=== Qt: the GNU Lesser General Public License, version 3 ==="
+    cat /usr/share/common-licenses/LGPL-3
+    printf '\n\n%s\n\n' "=== Qt and the libraries it bundles: copyright and licences, as Debian lists them ==="
+    cat /usr/share/doc/libqt6core6/copyright
+    printf '\n\n%s\n\n' "=== yaml-cpp: copyright and licence, as Debian lists them ==="
+    cat /usr/share/doc/libyaml-cpp-dev/copyright
+    for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0; do
+        printf '\n\n%s\n\n' "=== lib$library: copyright and licence, as Debian lists them ==="
+        cat "/usr/share/doc/lib$library-dev/copyright"
+    done
+} >"$stage/LICENSE.txt"
+# The two faces built into the program come from Wine, under the LGPL.
+cp /usr/share/doc/fonts-wine/copyright "$stage/FONTS-COPYRIGHT.txt"
+cp /usr/share/common-licenses/LGPL-2.1 "$stage/FONTS-LGPL-2.1.txt"
+chmod -R u=rwX,go=rX "$stage"
+
+# --- The tarball --------------------------------------------------------------------------------
+# Entries sorted, with the commit's time, owner 0 and no names of this machine; gzip -n adds no
+# name or time of its own.
+tarball=$out/$name-linux-x86_64.tar.gz
+tar -C "$out/package" --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+    --numeric-owner --format=gnu -cf - "$name" | gzip -9n >"$tarball"
+size=$(stat -c %s "$tarball")
+if [ "$size" -gt $((8 * 1024 * 1024)) ]; then
+    echo "$tarball is $size bytes, more than 8 MiB." >&2
+    exit 1
+fi
+echo "$tarball: $size bytes, made in $(($(date +%s) - started)) s"
