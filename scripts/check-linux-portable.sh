@@ -21,8 +21,9 @@ user=joueur
 sd_card=/run/media/mmcblk0p1
 
 # Shows the program on a display of its own (xvfb-run) from DIRECTORY, with HOME and nothing of
-# this machine's environment, then writes its main window's picture to PICTURE. The pointer stays
-# off the window, which thus never takes the keyboard: no blinking cursor in the picture.
+# this machine's environment, then writes four pictures of its main window, a quarter of a second
+# apart, to PICTURE.1 to PICTURE.4: the text cursor of the focused field blinks, so that the
+# pictures hold it both shown and hidden.
 # usage: picture PROGRAM HOME PICTURE
 picture() {
     # shellcheck disable=SC2016
@@ -33,7 +34,10 @@ picture() {
             window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Velandor - Version")
             status=$?
             sleep 2 # the first ticks settle the choices; then nothing moves
-            [ $status -eq 0 ] && xwd -silent -id "$window" >"$PICTURE" || status=1
+            for shot in 1 2 3 4; do
+                [ $status -eq 0 ] && xwd -silent -id "$window" >"$PICTURE.$shot" || status=1
+                sleep 0.25
+            done
             # Nothing of a Qt or an ICU of the system came in, even loaded at run time.
             loaded=$(grep -oE "[^/ ]*(libicu|libQt)[^/ ]*$" "/proc/$!/maps" | sort -u)
             if [ -n "$loaded" ]; then
@@ -210,11 +214,17 @@ for release in "${releases[@]}"; do
     result=0
     debian_root_run timeout 900 bash /opt/check/check-linux-portable.sh --inside \
         "/opt/check/$(basename "$tarball")" /opt/check/check-linux-portable.sh || result=$?
-    # The window as the player sees it, against the reference: not one byte apart.
-    if [ -f "$DEBIAN_ROOT/tmp/shown.xwd" ]; then
-        differing=$(cmp -l "$work/reference.xwd" "$DEBIAN_ROOT/tmp/shown.xwd" 2>/dev/null | wc -l) ||
-            true
-        if ! cmp -s "$work/reference.xwd" "$DEBIAN_ROOT/tmp/shown.xwd"; then
+    # The window as the player sees it, against the reference: one of its pictures not one byte
+    # apart from one of the reference's (with the text cursor in the same state).
+    if [ -f "$DEBIAN_ROOT/tmp/shown.xwd.1" ]; then
+        differing=
+        for shown in "$DEBIAN_ROOT"/tmp/shown.xwd.*; do
+            for reference in "$work"/reference.xwd.*; do
+                count=$(cmp -l "$reference" "$shown" 2>/dev/null | wc -l) || true
+                [ -z "$differing" ] || [ "$count" -lt "$differing" ] && differing=$count
+            done
+        done
+        if [ "$differing" -ne 0 ]; then
             echo "FAIL: Debian $release: the main window is not drawn as the design's faces draw" \
                 "it ($differing bytes of its picture differ)" >&2
             result=1
