@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VirtualStore.h"
 
+#include "PathNames.h"
+
 #include <algorithm>
 
 namespace virtualstore {
 
 namespace {
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-// The names of a Windows path, empty ones skipped: "C:\\Windows\" gives "C:", "Windows".
-std::vector<std::string_view> namesOf(std::string_view path) {
-    std::vector<std::string_view> names;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || isSeparator(path[i])) {
-            if (i > start)
-                names.push_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return names;
-}
+using pathnames::isSeparator;
+using pathnames::namesOf;
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PathNames.h"
 #include "VirtualStoreFiles.h"
 
 #include <string>
@@ -10,9 +11,7 @@ namespace virtualstore {
 
 namespace {
 
-bool isSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
+using pathnames::isSeparator;
 
 bool hasDriveRoot(const std::wstring& path) {
     return path.size() >= 3 && path[1] == L':' && isSeparator(path[2]) &&
@@ -55,31 +54,20 @@ bool readWhole(const std::wstring& path, std::vector<char>& bytes) {
     return ok;
 }
 
-std::vector<std::wstring> namesOf(const std::wstring& path) {
-    std::vector<std::wstring> names;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || isSeparator(path[i])) {
-            if (i > start)
-                names.push_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return names;
-}
-
-// `longForm` with each name that only differs from the typed one by case spelt as typed: only
-// short names change, and a copy's new folders are named as the user typed them.
 std::wstring spelledAsTyped(const std::wstring& typed, const std::wstring& longForm) {
-    const std::vector<std::wstring> typedNames = namesOf(typed);
-    const std::vector<std::wstring> longNames = namesOf(longForm);
+    const auto typedNames = pathnames::namesOf(std::wstring_view(typed));
+    const auto longNames = pathnames::namesOf(std::wstring_view(longForm));
     if (typedNames.size() != longNames.size())
         return longForm;
     std::wstring path;
     for (std::size_t i = 0; i < longNames.size(); ++i) {
-        const bool sameName = CompareStringOrdinal(typedNames[i].c_str(), -1, longNames[i].c_str(),
-                                                   -1, TRUE) == CSTR_EQUAL;
-        path += (i == 0 ? L"" : L"\\") + (sameName ? typedNames[i] : longNames[i]);
+        const std::wstring_view typedName = typedNames[i], longName = longNames[i];
+        const bool sameName =
+            CompareStringOrdinal(typedName.data(), static_cast<int>(typedName.size()),
+                                 longName.data(), static_cast<int>(longName.size()),
+                                 TRUE) == CSTR_EQUAL;
+        path += i == 0 ? L"" : L"\\";
+        path += sameName ? typedName : longName;
     }
     return path;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsPath.h"
 
+#include "PathNames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -13,9 +15,7 @@
 namespace winpath {
 namespace {
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
+using pathnames::isSeparator;
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

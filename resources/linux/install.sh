@@ -87,9 +87,10 @@ printf '%s\n' "$missing" >"$record"
     add "$here/share/$icon" "$data/$icon"
 done
 
-# The desktop entry starts the program where it is. Its path is quoted as the desktop entry
-# specification says ("\", """, "`" and "$" escaped inside double quotes), then written as a
-# desktop entry string (backslashes doubled), with "%" doubled as no field code.
+# The desktop entry starts the program where it is. Its path is quoted as freedesktop.org's
+# desktop entry format wants an Exec argument ("\", """, "`" and "$" escaped inside double
+# quotes), then written as a desktop entry string (backslashes doubled), with "%" doubled as no
+# field code.
 quoted=$(printf '%s' "$program" | sed -e 's/[\\"`$]/\\&/g' -e 's/\\/\\\\/g' -e 's/%/%%/g')
 sed "s|^Exec=.*|Exec=\"$(printf '%s' "$quoted" | sed 's/[|&\\]/\\&/g')\"|" \
     "$here/share/applications/velandor.desktop" | add - "$data/applications/velandor.desktop"

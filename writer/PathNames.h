@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// The names of a Windows path, for narrow and wide text alike: `\` and `/` both separate names,
+// and empty names are skipped ("C:\\Windows\" gives "C:", "Windows").
+namespace pathnames {
+
+template <class Char> constexpr bool isSeparator(Char c) {
+    return c == Char('\\') || c == Char('/');
+}
+
+template <class Char>
+std::vector<std::basic_string_view<Char>> namesOf(std::basic_string_view<Char> path) {
+    std::vector<std::basic_string_view<Char>> names;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isSeparator(path[i])) {
+            if (i > start)
+                names.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return names;
+}
+
+} // namespace pathnames
