@@ -7,6 +7,8 @@
 #   - the program's needs are met by those libraries alone, and it loads no Qt or ICU at all;
 #   - the main window shows, drawn exactly as the same program draws it on this machine, which has
 #     the design's faces installed (fonts-wine): a program that lacks them draws other faces;
+#   - a screen reader is told the same of it as on this machine (AT-SPI, over the D-Bus library the
+#     program loads when it starts);
 #   - the directory field's list offers a Steam game's prefix, and Configurer writes there;
 #   - Configurer writes into ~/.wine;
 #   - install.sh adds a menu entry that passes desktop-file-validate and starts the program, and
@@ -48,8 +50,29 @@ picture() {
             exit $status'
 }
 
+# Shows the program as above, on a session bus of its own with the accessibility bus a desktop
+# starts, and writes to NAMES what a screen reader is told of its main window.
+# usage: screen_reader_names PROGRAM HOME NAMES
+screen_reader_names() {
+    # shellcheck disable=SC2016
+    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$2" PROGRAM="$1" NAMES="$3" READER="$reader" \
+        xvfb-run -a -s "$screen" dbus-run-session -- sh -c '
+            /usr/libexec/at-spi-bus-launcher --launch-immediately &
+            bus=$!
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM" >/dev/null 2>&1 &
+            /usr/bin/python3 "$READER" velandor >"$NAMES"
+            status=$?
+            kill $! $bus
+            exit $status' >/dev/null 2>"$3.log" || { cat "$3.log" >&2; return 1; }
+}
+
 if [ "${1:-}" = --picture ]; then
     picture "$2" "$3" "$4"
+    exit $?
+fi
+if [ "${1:-}" = --screen-reader ]; then
+    reader=$2
+    screen_reader_names "$3" "$4" "$5"
     exit $?
 fi
 
@@ -77,7 +100,7 @@ if [ "${1:-}" = --inside ]; then
         exit 1
     fi
     apt-get install -y -q --no-install-recommends xvfb xauth xdotool x11-apps \
-        desktop-file-utils >/dev/null
+        desktop-file-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
     # (The display server brings ICU on Debian 12: the program must not load it, which the
     # picture's run checks.)
     if dpkg-query -W -f='${Package}\n' | grep -E '^(libqt|qt6|fonts-wine)'; then
@@ -85,6 +108,8 @@ if [ "${1:-}" = --inside ]; then
         exit 1
     fi
     runuser -u "$user" -- bash "$here" --picture "$program" "$home" /tmp/shown.xwd
+    runuser -u "$user" -- bash "$here" --screen-reader "$(dirname "$here")/screen-reader-names.py" \
+        "$program" "$home" /tmp/told.txt || echo "FAIL: the screen reader was told nothing" >&2
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" \
         xvfb-run -a -s "$screen" bash "$here" --as-user "$program"
     exit $?
@@ -203,13 +228,22 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/unpacked" "$work/home"
 tar -C "$work/unpacked" -xzf "$tarball"
 picture "$(find "$work/unpacked" -name velandor -type f)" "$work/home" "$work/reference.xwd"
+reader=$root/scripts/screen-reader-names.py
+screen_reader_names "$(find "$work/unpacked" -name velandor -type f)" "$work/home" \
+    "$work/reference-told.txt"
+# A reference that names no button would let a silent bridge pass.
+grep -qx '    push button: Configurer' "$work/reference-told.txt" || {
+    echo "FAIL: on this machine, the screen reader is not told of Configurer" >&2
+    exit 1
+}
 
 status=0
 for release in "${releases[@]}"; do
     debian_root_enter "$release"
     trap 'rm -rf "$work"; debian_root_leave' EXIT
     as_root mkdir -p "$DEBIAN_ROOT/opt/check"
-    as_root cp "$tarball" "$root/scripts/check-linux-portable.sh" "$DEBIAN_ROOT/opt/check/"
+    as_root cp "$tarball" "$root/scripts/check-linux-portable.sh" \
+        "$root/scripts/screen-reader-names.py" "$DEBIAN_ROOT/opt/check/"
     as_root chmod -R a+rX "$DEBIAN_ROOT/opt/check"
     result=0
     debian_root_run timeout 900 bash /opt/check/check-linux-portable.sh --inside \
@@ -231,6 +265,11 @@ for release in "${releases[@]}"; do
         fi
     else
         echo "FAIL: Debian $release: no picture of the main window" >&2
+        result=1
+    fi
+    # What a screen reader is told: the same objects with the same names as on this machine.
+    if ! diff -u "$work/reference-told.txt" "$DEBIAN_ROOT/tmp/told.txt" >&2; then
+        echo "FAIL: Debian $release: the screen reader is not told what it is told here" >&2
         result=1
     fi
     debian_root_leave

@@ -78,8 +78,9 @@ linux_portable_packages=(
 )
 
 # What checking the portable tarball needs on this machine (scripts/check-linux-portable.sh): a
-# display, keys, and pictures of the window (xwd).
-linux_portable_check_packages=(xvfb xauth xdotool x11-apps)
+# display, keys, pictures of the window (xwd), and what a screen reader is told of it (AT-SPI).
+linux_portable_check_packages=(xvfb xauth xdotool x11-apps
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
 
 # Whether apt knows source packages (a deb-src entry), which apt-get source needs.
 has_source_entry() {
