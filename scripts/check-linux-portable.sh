@@ -232,7 +232,7 @@ reader=$root/scripts/screen-reader-names.py
 screen_reader_names "$(find "$work/unpacked" -name velandor -type f)" "$work/home" \
     "$work/reference-told.txt"
 # A reference that names no button would let a silent bridge pass.
-grep -qx '    push button: Configurer' "$work/reference-told.txt" || {
+grep -q '^    role [0-9]*: Configurer$' "$work/reference-told.txt" || {
     echo "FAIL: on this machine, the screen reader is not told of Configurer" >&2
     exit 1
 }

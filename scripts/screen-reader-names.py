@@ -14,7 +14,9 @@ from gi.repository import Atspi  # noqa: E402
 
 
 def walk(node, depth, lines):
-    lines.append("  " * depth + node.get_role_name() + ": " + (node.get_name() or ""))
+    # The role by its number: the words for it change between AT-SPI's versions ("push button"
+    # became "button"), the numbers do not.
+    lines.append("  " * depth + f"role {int(node.get_role())}: " + (node.get_name() or ""))
     for index in range(node.get_child_count()):
         child = node.get_child_at_index(index)
         if child is not None:
