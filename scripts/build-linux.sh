@@ -8,20 +8,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# shellcheck source=scripts/packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/static-qt.sh
+source "$root/scripts/static-qt.sh"
 
 # --- The host ------------------------------------------------------------------------------------
 # The program runs on the glibc it was linked against and every later one: it is built on the
 # oldest host it is tested on, Debian 12, whose glibc (2.36) it asks nothing of beyond 2.35
 # (package-linux.sh checks it). Another host would build another program, untested.
-. /etc/os-release
-if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
-    echo "The portable Linux build runs on a Debian 12 (bookworm) host only;" \
-        "this is ${PRETTY_NAME:-unknown}." >&2
-    echo "On another machine, run it in a Debian 12 root, or use the release's Linux tarball." >&2
-    exit 1
-fi
+require_bookworm_host "The portable Linux build" "the release's Linux tarball"
 require_linux_portable_packages
 
 # --- Qt for Linux, static, built once ------------------------------------------------------------
@@ -46,16 +40,7 @@ qt_configure=(
     -no-feature-concurrent -no-feature-printsupport -no-feature-vulkan
     -no-feature-testlib
     -no-feature-systemtrayicon -no-feature-sessionmanager
-    -no-feature-pdf -no-feature-movie -no-feature-gif
-    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-    -no-feature-graphicsview -no-feature-graphicseffect
-    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
-    -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber -no-feature-keysequenceedit
-    -no-feature-fontcombobox -no-feature-splashscreen -no-feature-syntaxhighlighter
-    -no-feature-textbrowser -no-feature-undoview -no-feature-columnview
-    -no-feature-datawidgetmapper
-    -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
-    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+    "${qt_unused_widgets[@]}"
 )
 # moc, rcc and uic are the host's (the same version): Qt does not build its own tools again.
 qt_host_tools="-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_FORCE_FIND_TOOLS=ON"
@@ -67,42 +52,12 @@ qt_compile_flags="-ffunction-sections -fdata-sections"
 qt_recorded_prefix=/opt/velandor-qt
 qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_host_tools" \
     "$qt_compile_flags" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
-qt_prefix=$cache/qt-$qt_version-linux-static-$qt_key
-mkdir -p "$cache"
+qt_prefix=$qt_cache/qt-$qt_version-linux-static-$qt_key
+mkdir -p "$qt_cache"
 
-# The marker is written last, so an interrupted build is never taken for a cached one.
-if [ -f "$qt_prefix/.complete" ]; then
-    echo "Qt $qt_version for Linux, static: $qt_prefix (cached)"
-else
-    if ! has_source_entry; then
-        echo "The static Qt is built from qt6-base's source, and apt has no deb-src entry." >&2
-        echo "Add one with: bash scripts/install-deps.sh --linux-portable" >&2
-        exit 1
-    fi
-    work=$cache/qt-build-$qt_key
-    rm -rf "$work" "$qt_prefix"
-    mkdir -p "$work"
-    started=$(date +%s)
-    (cd "$work" && apt-get source -q "qt6-base=$qt_package_version")
-    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-    mkdir -p "$work/build"
-    (
-        cd "$work/build"
-        # The build's own paths do not go into the libraries (nor into what links them).
-        # shellcheck disable=SC2086
-        "$src/configure" -prefix "$qt_recorded_prefix" "${qt_configure[@]}" -- -G Ninja $qt_host_tools \
-            -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
-            -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt"
-        echo "Static Qt for Linux configured after $(($(date +%s) - started)) s"
-        cmake --build . --parallel "$(nproc)"
-        DESTDIR="$work/staging" cmake --install .
-    )
-    mv "$work/staging$qt_recorded_prefix" "$qt_prefix"
-    touch "$qt_prefix/.complete"
-    rm -rf "$work"
-    echo "Qt $qt_version for Linux, static, built in $(($(date +%s) - started)) s: $qt_prefix"
-fi
+# shellcheck disable=SC2086 # the host tools' arguments, one word each
+build_static_qt "Qt $qt_version for Linux, static" "$qt_prefix" "$qt_key" --linux-portable \
+    $qt_host_tools
 [ "${1:-}" = "--qt-only" ] && exit 0
 
 # --- Velandor -----------------------------------------------------------------------------------

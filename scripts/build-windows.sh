@@ -8,20 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# shellcheck source=scripts/packages.sh
-source "$root/scripts/packages.sh"
+# shellcheck source=scripts/static-qt.sh
+source "$root/scripts/static-qt.sh"
 
 # --- The host ------------------------------------------------------------------------------------
-# Qt for Windows is built from the host's own qt6-base source with the host's MinGW-w64; the
-# configuration below is built and tested with Debian 12's (Qt 6.4.2, GCC 12). Another host would
-# build another Qt with other compilers, untested: stop before spending an hour on it.
-. /etc/os-release
-if [ "${ID:-}" != debian ] || [ "${VERSION_CODENAME:-}" != bookworm ]; then
-    echo "The Windows build runs on a Debian 12 (bookworm) host only;" \
-        "this is ${PRETTY_NAME:-unknown}." >&2
-    echo "On another machine, run it in a Debian 12 root, or use the release's Windows packages." >&2
-    exit 1
-fi
+require_bookworm_host "The Windows build" "the release's Windows packages"
 
 # --- The toolchain -------------------------------------------------------------------------------
 require_windows_toolchain
@@ -47,16 +38,7 @@ qt_configure=(
     -no-feature-direct2d -no-feature-directwrite3 -no-feature-tabletevent
     -no-feature-testlib_selfcover
     -no-feature-style-windowsvista -no-feature-systemtrayicon -no-feature-sessionmanager
-    -no-feature-pdf -no-feature-movie -no-feature-gif
-    -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
-    -no-feature-graphicsview -no-feature-graphicseffect
-    -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox -no-feature-calendarwidget
-    -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber -no-feature-keysequenceedit
-    -no-feature-fontcombobox -no-feature-splashscreen -no-feature-syntaxhighlighter
-    -no-feature-textbrowser -no-feature-undoview -no-feature-columnview
-    -no-feature-datawidgetmapper
-    -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
-    -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+    "${qt_unused_widgets[@]}"
 )
 # Every function and datum of Qt, its bundled libraries included, in a section of its own: the
 # program's link keeps only those it reaches. (Link-time optimisation would compile every file
@@ -88,47 +70,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 qt_recorded_prefix=/opt/velandor-qt
 qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" \
     "$toolchain_text" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
-qt_prefix=$cache/qt-$qt_version-mingw64-static-$qt_key
+qt_prefix=$qt_cache/qt-$qt_version-mingw64-static-$qt_key
 # Kept beside the cached Qt: Qt's own toolchain file loads it for every build made with Qt.
-toolchain=$cache/mingw64-posix-$qt_key.cmake
-mkdir -p "$cache"
+toolchain=$qt_cache/mingw64-posix-$qt_key.cmake
+mkdir -p "$qt_cache"
 printf '%s' "$toolchain_text" >"$toolchain"
 
-# The marker is written last, so an interrupted build is never taken for a cached one.
-if [ -f "$qt_prefix/.complete" ]; then
-    echo "Qt $qt_version for Windows: $qt_prefix (cached)"
-else
-    if ! has_source_entry; then
-        echo "Qt for Windows is built from qt6-base's source, and apt has no deb-src entry." >&2
-        echo "Add one with: bash scripts/install-deps.sh --windows" >&2
-        exit 1
-    fi
-
-    work=$cache/qt-build-$qt_key
-    rm -rf "$work" "$qt_prefix"
-    mkdir -p "$work"
-    started=$(date +%s)
-    (cd "$work" && apt-get source -q "qt6-base=$qt_package_version")
-    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-    mkdir -p "$work/build"
-    (
-        cd "$work/build"
-        # The configure line is recorded here and in the cache's key.
-        # The build's own paths do not go into the libraries (nor into what links them).
-        "$src/configure" -prefix "$qt_recorded_prefix" "${qt_configure[@]}" -- \
-            -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
-            -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-        cmake --build . --parallel "$(nproc)"
-        DESTDIR="$work/staging" cmake --install .
-    )
-    mv "$work/staging$qt_recorded_prefix" "$qt_prefix"
-    touch "$qt_prefix/.complete"
-    rm -rf "$work"
-    echo "Qt $qt_version for Windows built in $(($(date +%s) - started)) s: $qt_prefix"
-fi
+build_static_qt "Qt $qt_version for Windows" "$qt_prefix" "$qt_key" --windows \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 [ "${1:-}" = "--qt-only" ] && exit 0
 
 # --- Velandor -----------------------------------------------------------------------------------
