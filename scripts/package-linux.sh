@@ -9,6 +9,8 @@
 # usage: scripts/package-linux.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/licence-texts.sh
+source "$root/scripts/licence-texts.sh"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 started=$(date +%s)
 "$root/scripts/install-deps.sh" --linux-portable
@@ -54,8 +56,6 @@ fi
 echo "The portable program needs: ${needed[*]}; glibc $glibc, GLIBCXX_$glibcxx."
 
 # --- The folder ---------------------------------------------------------------------------------
-qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt_version=${qt_package_version%%+*}
 version=$(sed -n 's/^project(Velandor VERSION \([0-9]*\)\.\([0-9]*\)\..*/\1.\2/p' "$root/CMakeLists.txt")
 name=Velandor-$version
 stage=$out/package/$name
@@ -72,13 +72,7 @@ done
 install -D -m 644 "$root/resources/icons/velandor.svg" \
     "$stage/share/icons/hicolor/scalable/apps/velandor.svg"
 {
-    sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
-        -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" "$root/resources/linux/license-notice.txt"
-    cat "$root/LICENSE"
-    printf '\n\n%s\n\n' "=== Qt: the GNU Lesser General Public License, version 3 ==="
-    cat /usr/share/common-licenses/LGPL-3
-    printf '\n\n%s\n\n' "=== Qt and the libraries it bundles: copyright and licences, as Debian lists them ==="
-    cat /usr/share/doc/libqt6core6/copyright
+    licence_texts_head "$root/resources/linux/license-notice.txt" "$version"
     printf '\n\n%s\n\n' "=== yaml-cpp: copyright and licence, as Debian lists them ==="
     cat /usr/share/doc/libyaml-cpp-dev/copyright
     for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0; do

@@ -7,14 +7,13 @@
 # usage: scripts/package-windows.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/licence-texts.sh
+source "$root/scripts/licence-texts.sh"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 "$root/scripts/install-deps.sh" --windows
 bash "$root/scripts/build-windows.sh"
 
 out="$root/build-windows"
-# The Qt that velandor.exe holds: built from the source of the host's own qt6-base.
-qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt_version=${qt_package_version%%+*}
 
 # velandor.exe needs nothing beside it; the texts say under which licences it and what it holds
 # come.
@@ -26,13 +25,7 @@ mkdir -p "$stage"
 cp "$out/velandor.exe" "$stage/"
 crlf() { sed 's/$/\r/' "$@"; }
 {
-    sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" \
-        -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" "$root/resources/windows/license-notice.txt"
-    cat "$root/LICENSE"
-    printf '\n\n%s\n\n' "=== Qt: the GNU Lesser General Public License, version 3 ==="
-    cat /usr/share/common-licenses/LGPL-3
-    printf '\n\n%s\n\n' "=== Qt and the libraries it bundles: copyright and licences, as Debian lists them ==="
-    cat /usr/share/doc/libqt6core6/copyright
+    licence_texts_head "$root/resources/windows/license-notice.txt" "$version"
     printf '\n\n%s\n\n' "=== The MinGW-w64 runtime: copyright and licences, as Debian lists them ==="
     cat /usr/share/doc/mingw-w64-x86-64-dev/copyright
 } | crlf >"$stage/LICENSE.txt"
