@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and libFuzzer (in build-fuzz/): the settings-file writer's
 # and Steam's VDF reader's (the Wine prefix search), and runs each for a bounded time; exits
-# non-zero when one finds a failing input (saved in build-fuzz/).
+# non-zero when one finds a failing input (saved in build-fuzz/, named after the target).
 # usage: scripts/fuzz.sh SECONDS   (each target runs that long)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,13 +14,25 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$dir" --target profile_fuzz vdf_fuzz
 
 # New inputs go to the first corpus directory; the golden files seed it.
-mkdir -p "$dir/corpus"
-"$dir/tests/fuzz/profile_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$dir/" -print_final_stats=1 "$dir/corpus" "$root/tests/writer/fixtures"
-
-# Steam's files seed the VDF reader's corpus: the fixture homes hold both forms of
-# libraryfolders.vdf, app manifests and damaged ones.
-mkdir -p "$dir/corpus-vdf"
-"$dir/tests/fuzz/vdf_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$dir/vdf-" -print_final_stats=1 "$dir/corpus-vdf" \
-    "$root/tests/prefixes/fixtures"
+# The two targets run side by side (libFuzzer keeps to one core each); each one's output is
+# shown whole once both have ended.
+fuzz() {
+    local target=$1 corpus=$2 seeds=$3
+    mkdir -p "$dir/$corpus"
+    "$dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$dir/$target-" -print_final_stats=1 "$dir/$corpus" "$seeds" \
+        >"$dir/$target.log" 2>&1
+}
+fuzz profile_fuzz corpus "$root/tests/writer/fixtures" &
+profile=$!
+fuzz vdf_fuzz corpus-vdf "$root/tests/prefixes/fixtures" &
+vdf=$!
+status=0
+wait "$profile" || status=1
+wait "$vdf" || status=1
+for target in profile_fuzz vdf_fuzz; do
+    echo "--- $target"
+    cat "$dir/$target.log"
+done
+[ "$status" -eq 0 ] || echo "A fuzz target found a failing input (saved in $dir/)." >&2
+exit "$status"
