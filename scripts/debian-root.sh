@@ -95,6 +95,10 @@ debian_root_enter() {
     trap 'exit 143' TERM
     as_root cp -a --reflink=auto "$pristine" "$DEBIAN_ROOT"
     as_root cp /etc/resolv.conf "$DEBIAN_ROOT/etc/resolv.conf"
+    # A copy is thrown away after use: dpkg need not wait for every file it unpacks to reach the
+    # disk (a quarter of a large install's time).
+    echo force-unsafe-io | as_root tee "$DEBIAN_ROOT/etc/dpkg/dpkg.cfg.d/velandor-unsafe-io" \
+        >/dev/null
     # Downloaded packages are kept between runs (only the downloads: each copy installs afresh).
     mkdir -p "$debian_root_cache/apt-$release"
     debian_root_release=$release
