@@ -26,19 +26,21 @@ qt_version=${qt_package_version%%+*}
 # as it does for the Debian build), optimised for size, without what the program does not use.
 # Left to the system: libX11, libxcb and its extensions, xkbcommon, fontconfig, FreeType and
 # zlib, which every desktop has. D-Bus, which the screen reader's bridge speaks, is loaded when
-# the program starts, from wherever the system keeps it. Built in: PCRE, HarfBuzz, libpng,
-# double-conversion and BLAKE2 (Qt's copies), and no ICU (Qt's own text code does the job).
+# the program starts, from wherever the system keeps it. Built in: HarfBuzz, libpng,
+# double-conversion and BLAKE2 (Qt's copies), and no ICU (Qt's own text code does the job). Left
+# out: regular expressions (PCRE) and processes, which only the tests use, and they are not built
+# with this Qt.
 qt_configure=(
     -release -static -optimize-size
     -nomake examples -nomake tests
     -xcb -bundled-xcb-xinput -no-opengl -no-egl -dbus-runtime -no-icu -no-glib
-    -fontconfig -system-freetype -qt-harfbuzz -system-zlib -qt-libpng -no-libjpeg -qt-pcre
+    -fontconfig -system-freetype -qt-harfbuzz -system-zlib -qt-libpng -no-libjpeg -no-pcre
     -qt-doubleconversion -qt-libb2 -no-zstd -no-libudev
     -no-evdev -no-libinput -no-mtdev -no-tslib -no-linuxfb -no-kms -no-gbm -no-eglfs -no-directfb
     -no-feature-vnc -no-feature-tuiotouch -no-feature-gtk3 -no-feature-xcb-sm
     -no-feature-journald -no-feature-sql -no-feature-network -no-feature-xml
     -no-feature-concurrent -no-feature-printsupport -no-feature-vulkan
-    -no-feature-testlib
+    -no-feature-testlib -no-feature-process
     -no-feature-systemtrayicon -no-feature-sessionmanager
     "${qt_unused_widgets[@]}"
 )

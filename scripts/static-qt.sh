@@ -17,8 +17,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
 
-# What neither program uses of Qt's text, pictures and widgets, left out of both Qts (the last
-# options of each configure line, so that the keys of the Qts built before stay the same).
+# What neither program nor the Windows tests use of Qt, left out of both Qts: every file less is
+# compiled twice on a machine that starts from nothing. Widgets the windows do not have, the style
+# sheets and the Fusion style (the look is the Windows style's), item views other than the
+# list, the models and proxies of those views, pictures in formats other than PNG and BMP,
+# shared memory, other calendars, the MIME database and file watching (the last options of each
+# configure line).
 # shellcheck disable=SC2034 # read by the builders
 qt_unused_widgets=(
     -no-feature-pdf -no-feature-movie -no-feature-gif
@@ -31,6 +35,17 @@ qt_unused_widgets=(
     -no-feature-datawidgetmapper
     -no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog -no-feature-inputdialog
     -no-feature-progressdialog -no-feature-errormessage -no-feature-wizard
+    -no-feature-style-stylesheet -no-feature-cssparser -no-feature-style-fusion
+    -no-feature-textedit -no-feature-completer -no-feature-tabwidget
+    -no-feature-splitter -no-feature-spinbox -no-feature-sizegrip -no-feature-scroller
+    -no-feature-treeview -no-feature-tableview
+    -no-feature-undocommand -no-feature-standarditemmodel -no-feature-filesystemmodel
+    -no-feature-sortfilterproxymodel -no-feature-transposeproxymodel
+    -no-feature-concatenatetablesproxymodel -no-feature-identityproxymodel
+    -no-feature-picture -no-feature-ico -no-feature-imageformat_xbm
+    -no-feature-imageformat_ppm -no-feature-sharedmemory -no-feature-systemsemaphore
+    -no-feature-jalalicalendar -no-feature-islamiccivilcalendar -no-feature-mimetype
+    -no-feature-filesystemwatcher
 )
 
 # Each Qt is built from the host's own qt6-base source with the host's compilers; the
