@@ -42,7 +42,7 @@ qt_configure=(
     -no-feature-concurrent -no-feature-printsupport -no-feature-vulkan
     -no-feature-testlib -no-feature-process
     -no-feature-systemtrayicon -no-feature-sessionmanager
-    "${qt_unused_widgets[@]}"
+    "${qt_unused_features[@]}"
 )
 # moc, rcc and uic are the host's (the same version): Qt does not build its own tools again.
 qt_host_tools="-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_FORCE_FIND_TOOLS=ON"

@@ -38,7 +38,7 @@ qt_configure=(
     -no-feature-direct2d -no-feature-directwrite3 -no-feature-tabletevent
     -no-feature-testlib_selfcover
     -no-feature-style-windowsvista -no-feature-systemtrayicon -no-feature-sessionmanager
-    "${qt_unused_widgets[@]}"
+    "${qt_unused_features[@]}"
 )
 # Every function and datum of Qt, its bundled libraries included, in a section of its own: the
 # program's link keeps only those it reaches. (Link-time optimisation would compile every file

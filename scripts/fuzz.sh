@@ -25,6 +25,8 @@ fuzz() {
 }
 fuzz profile_fuzz corpus "$root/tests/writer/fixtures" &
 profile=$!
+# Steam's files seed the VDF reader's corpus: the fixture homes hold both forms of
+# libraryfolders.vdf, app manifests and damaged ones.
 fuzz vdf_fuzz corpus-vdf "$root/tests/prefixes/fixtures" &
 vdf=$!
 status=0

@@ -20,11 +20,12 @@ qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
 # What neither program nor the Windows tests use of Qt, left out of both Qts: every file less is
 # compiled twice on a machine that starts from nothing. Widgets the windows do not have, the style
 # sheets and the Fusion style (the look is the Windows style's), item views other than the
-# list, the models and proxies of those views, pictures in formats other than PNG and BMP,
+# list, the models and proxies of those views, pictures in formats other than PNG, BMP and XPM,
 # shared memory, other calendars, the MIME database and file watching (the last options of each
-# configure line).
+# configure line). Qt 6.4 does not build without the main window and its tool bar, gestures (the
+# xcb plugin) or XPM (drag and drop's cursors), unused as the first two are.
 # shellcheck disable=SC2034 # read by the builders
-qt_unused_widgets=(
+qt_unused_features=(
     -no-feature-pdf -no-feature-movie -no-feature-gif
     -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
     -no-feature-graphicsview -no-feature-graphicseffect
