@@ -42,6 +42,7 @@ linux_packages=(
     xvfb xauth xfwm4 dbus dbus-x11 xdotool x11-utils  # real-display tests
     clang libclang-rt-dev            # libFuzzer for the fuzz targets (writer, VDF reader)
     desktop-file-utils appstream     # validating the desktop entry and metainfo
+    libglib2.0-bin                   # gio launch: a menu entry started as a desktop starts it
     dpkg-dev file lintian            # packaging, and Debian's checks of the package
     llvm                             # llvm-rc, to compile the Windows version record in a test
     strace                           # makes one system call fail in the writer's tests
@@ -67,6 +68,7 @@ windows_packages=(
 # libyaml-cpp-dev).
 linux_portable_packages=(
     libx11-dev libx11-xcb-dev libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev
+    meson bison                       # xkbcommon's own build, for its static archives
     libfontconfig-dev libfreetype-dev zlib1g-dev
     libxcb-randr0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev
     libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xkb-dev libxcb-xinput-dev
@@ -77,9 +79,19 @@ linux_portable_packages=(
     binutils                          # objdump, which checks what the program needs
 )
 
+# What the portable program may take of the system: the libraries that every desktop has, and
+# nothing else (xkbcommon, which Xfce, MATE and a minimal Arch lack, is linked in). The check's
+# fresh roots install exactly these (scripts/check-linux-portable.sh), and package-linux.sh refuses
+# a program that names a library none of them ships (glibc's and GCC's runtime are in every root).
+# shellcheck disable=SC2034 # read by the scripts that source this file
+linux_portable_runtime_packages=(libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 libxcb-render0
+    libxcb-shape0 libxcb-shm0 libxcb-sync1 libxcb-xfixes0 libfontconfig1 libfreetype6 zlib1g
+    libdbus-1-3)
 # What checking the portable tarball needs on this machine (scripts/check-linux-portable.sh): a
-# display, keys, pictures of the window (xwd), and what a screen reader is told of it (AT-SPI).
-linux_portable_check_packages=(xvfb xauth xdotool x11-apps
+# display and its resolution (xrdb), keys, pictures of the window (xwd), and what a screen reader
+# is told of it (AT-SPI).
+# shellcheck disable=SC2034 # read by the scripts that source this file
+linux_portable_check_packages=(xvfb xauth xdotool x11-apps x11-xserver-utils
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
 
 # Whether apt knows source packages (a deb-src entry), which apt-get source needs.
