@@ -48,6 +48,7 @@ linux_packages=(
     strace                           # makes one system call fail in the writer's tests
     acl                              # setfacl: files with ACLs in the writer's tests
     libyaml-cpp-dev                  # the game managers' YAML files, in the Wine prefix search
+    libsdl2-dev                      # Game Mode's controller: SDL2's headers (the library is loaded)
 )
 
 # What building, packaging and testing the Windows version needs beyond the Linux build's packages.

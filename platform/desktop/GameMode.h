@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+
+namespace desktop {
+
+// Game Mode: a gamescope session, as Steam's Game Mode on the Steam Deck and the handheld and TV
+// systems that start one. The compositor shows one program at a time, full screen, without title
+// bars, and the player holds a controller. Everything here does nothing anywhere else.
+
+// Whether these variables of a program's environment say that it runs in such a session. The one
+// that decides is GAMESCOPE_WAYLAND_DISPLAY: gamescope gives it to every program it runs, in a
+// Steam session as in one started by hand, and nothing else sets it. XDG_CURRENT_DESKTOP=gamescope
+// is the session's own name, for a launcher that passes the desktop on but not gamescope's
+// variables. SteamDeck=1 does not decide: Steam sets it on the Deck in Desktop Mode too, where
+// the desktop is like any other.
+bool isGameModeSession(const QByteArray& gamescopeWaylandDisplay, const QByteArray& currentDesktop);
+// Whether this program runs in Game Mode (its environment at start-up; never on Windows).
+bool inGameMode();
+
+// The scale at which a window `designHeight` pixels high at 100 % fills a screen `screenHeight`
+// pixels high.
+qreal gameModeScale(int screenHeight, int designHeight);
+// Before the application object exists: in Game Mode, Qt draws every window at the scale at which
+// the main window (`designHeight` at 100 %) fills the screen's height, so that the compositor
+// shows it pixel for pixel instead of magnifying a small window. A scale the user chose
+// (QT_SCALE_FACTOR) is left as it is.
+void scaleForGameMode(int designHeight);
+
+// A window shown over the main window (help, About, a box): in Game Mode the compositor shows one
+// ordinary window at a time and would show this one alone, magnified, or beside the main one,
+// shrinking both; a window that bypasses the window manager it draws over the main window at its
+// scale, as it draws a menu. Call before the window is first shown.
+void drawOverMainWindow(QWidget& window);
+
+// The controller's buttons, as the program uses them.
+enum class PadButton {
+    Up,
+    Down,
+    Left,
+    Right,
+    A,
+    B,
+    X,
+    Y,
+    PreviousControl, // left shoulder
+    NextControl,     // right shoulder
+};
+
+// Every controller the player holds, read through SDL's game-controller interface (SDL2, loaded
+// when the gamepad starts, from the system: gamescope needs it, so it is there wherever Game Mode
+// runs). A held direction, of the D-pad or the left stick, repeats as a held key does.
+class Gamepad : public QObject {
+    Q_OBJECT
+public:
+    // The gamepad, started; null outside Game Mode or without SDL2 (the keyboard, the mouse and
+    // the touch screen still work).
+    static Gamepad* start(QObject* parent);
+    ~Gamepad() override;
+
+signals:
+    void pressed(desktop::PadButton button);
+
+protected:
+    explicit Gamepad(QObject* parent);
+};
+
+// Steam's on-screen keyboard, asked for as SDL asks for it, with the place on the screen (in the
+// screen's pixels) of the field it types into: the compositor keeps the field in view.
+void openScreenKeyboard(const QRect& fieldOnScreen);
+void closeScreenKeyboard();
+// The request that opens the keyboard for a field at this place.
+QString screenKeyboardOpenRequest(const QRect& fieldOnScreen);
+
+// Lets a test read the keyboard's requests instead of sending them. The program never calls it.
+class ScreenKeyboardSeam {
+public:
+    static void record(); // from now on, requests are kept, not sent
+    static QStringList requests();
+};
+
+} // namespace desktop
