@@ -5,6 +5,8 @@
 #include "Aide.h"
 #include "Application.h"
 #include "DisplayPlatform.h"
+#include "GameMode.h"
+#include "GamepadControl.h"
 #include "Handler.h"
 #include "Hints.h"
 #include "Look.h"
@@ -14,6 +16,11 @@
 #include <cstdio>
 #include <exception>
 
+void prepareDisplay() {
+    desktop::choosePlatform();
+    desktop::scaleForGameMode(kMainDesignHeight);
+}
+
 void startUp(forms::TApplication& application) {
     forms::applyLook();
     application.AfterFirstPaint([&application] { forms::loadQtFrenchTexts(application); });
@@ -22,11 +29,12 @@ void startUp(forms::TApplication& application) {
     application.CreateForm(FormPrincipal);
     application.CreateForm(FormAide);
     application.CreateForm(FormAbout);
+    forms::driveWithGamepad(application);
 }
 
 int runProgram(int& argc, char** argv, const std::function<void(forms::TApplication&)>& startUp) {
     try {
-        desktop::choosePlatform();
+        prepareDisplay();
         forms::TApplication application(argc, argv);
         // The first show of the main window, in Run, is part of start-up: a failure there is
         // shown like one in the windows' creation. No failure leaves the loop itself, whose

@@ -7,6 +7,10 @@ namespace forms {
 class TApplication;
 }
 
+// What the display needs before the application object exists: the platform plugin to ask Qt
+// for, and in Game Mode the scale at which the main window fills the screen.
+void prepareDisplay();
+
 // Everything the program does between creating the application object and running its message
 // loop: the look, the hints, the title, then the main, help and About windows in that order.
 // The main window's creation runs the large-fonts check, which may post the end request.

@@ -10,6 +10,8 @@
 #        started by tests/with-window-manager.sh), where frames, placement, stacking and the
 #        pointer are real (NAME_wm);
 #   WM_ONLY  registers only that run, for a test that means nothing without a window manager.
+#   GAME_MODE  registers only runs in Game Mode (the environment gamescope gives its programs),
+#        under xvfb-run on the screens of a Steam Deck and of a TV (NAME_1280x800, NAME_1920x1080).
 # velandor_add_test_run(NAME RUN_OF test [ENVIRONMENT vars...] [TIMEOUT s] [GUI])
 #   runs the program of an earlier `test` once more, with `vars` added to its environment: the
 #   same suite at another scale or resolution.
@@ -63,11 +65,20 @@ function(_velandor_add_test_program name sources libs)
 endfunction()
 
 function(velandor_add_test name)
-    cmake_parse_arguments(T "GUI;XVFB;WM;WM_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;XVFB;WM;WM_ONLY;GAME_MODE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     _velandor_add_test_program(${name} "${T_SOURCES}" "${T_LIBS}")
 
     if(WIN32)
         _velandor_add_run(${name} "${T_TIMEOUT}" "${VELANDOR_WINE_TEST_ENVIRONMENT}" ${name})
+        return()
+    endif()
+    if(T_GAME_MODE)
+        foreach(screen 1280x800 1920x1080)
+            _velandor_add_run(${name}_${screen} "${T_TIMEOUT}"
+                              "QT_QPA_PLATFORM=xcb;GAMESCOPE_WAYLAND_DISPLAY=gamescope-0"
+                              xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96"
+                              $<TARGET_FILE:${name}>)
+        endforeach()
         return()
     endif()
     if(NOT T_WM_ONLY)

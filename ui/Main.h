@@ -44,3 +44,6 @@ private:
 };
 
 extern TFormPrincipal* FormPrincipal;
+
+// The main window's height at 100 %, as designed (Main.ui).
+inline constexpr int kMainDesignHeight = VELANDOR_MAIN_DESIGN_HEIGHT;

@@ -3,6 +3,7 @@
 
 #include "EventEdge.h"
 #include "Form.h"
+#include "GameMode.h"
 #include "Handler.h"
 #include "MessageDialog.h"
 #include "Picture.h"
@@ -83,8 +84,11 @@ void TApplication::adopt(QWidget* form) {
     if (mainForm_ == nullptr)
         mainForm_ = form;
     // The program has one taskbar entry, its main window's.
-    else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr)
+    else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr) {
         secondary->setListedInTaskbar(false);
+        if (desktop::inGameMode())
+            secondary->showOverMainWindow(*mainForm_);
+    }
     form->setWindowIconText(title_);
     connect(form, &QObject::destroyed, this, [this, form] {
         runHandler([&] {

@@ -2,6 +2,7 @@
 #include "Form.h"
 
 #include "CaptionIcon.h"
+#include "GameMode.h"
 #include "Mnemonic.h"
 #include "Placement.h"
 #include "RadioPanels.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace forms {
 
@@ -46,6 +48,11 @@ void TForm::setBorderStyle(BorderStyle style) {
 
 void TForm::setListedInTaskbar(bool listed) {
     listedInTaskbar_ = listed;
+}
+
+void TForm::showOverMainWindow(QWidget& mainWindow) {
+    shownOver_ = &mainWindow;
+    desktop::drawOverMainWindow(*this);
 }
 
 void TForm::setCancelButton(QAbstractButton* button) {
@@ -158,7 +165,10 @@ void TForm::showEvent(QShowEvent* event) {
             new RadioArrowKeys(*this);
             if (borderStyle_ == BorderStyle::Dialog)
                 dropCaptionIcon(*this);
-            centreOnScreen(*this);
+            if (shownOver_ != nullptr)
+                centreOver(*this, *shownOver_);
+            else
+                centreOnScreen(*this);
         } else {
             // Back exactly where it was hidden: the client area's own position, so that the
             // window manager's frame does not shift it.
@@ -173,6 +183,15 @@ void TForm::showEvent(QShowEvent* event) {
 void TForm::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
         lastPosition_ = geometry().topLeft();
+    // A window drawn over the main one is no window of the window manager's, which would give
+    // the keyboard back: the main window takes it, and its control that had it.
+    if (shownOver_ != nullptr && !event->spontaneous())
+        QTimer::singleShot(0, shownOver_, [window = shownOver_] {
+            if (window != nullptr && window->isVisible() &&
+                QApplication::activePopupWidget() == nullptr &&
+                QApplication::activeModalWidget() == nullptr)
+                window->activateWindow();
+        });
     QWidget::hideEvent(event);
 }
 

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MessageBoxWindow.h"
 
+#include "Application.h"
 #include "CaptionIcon.h"
+#include "GameMode.h"
 #include "Handler.h"
 #include "Mnemonic.h"
 #include "Placement.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -144,10 +148,23 @@ int MessageBoxWindow::maxTextWidth() {
 }
 
 int MessageBoxWindow::ask() {
+    // In Game Mode, drawn over the main window once it shows; before that, alone.
+    QWidget* const mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
+    const bool overMainWindow =
+        desktop::inGameMode() && mainWindow != nullptr && mainWindow->isVisible();
+    if (overMainWindow)
+        desktop::drawOverMainWindow(*this);
+    const QPointer<QWidget> before = QApplication::activeWindow();
     create();
     dropCaptionIcon(*this);
-    centreOnScreen(*this);
+    if (overMainWindow)
+        centreOver(*this, *mainWindow);
+    else
+        centreOnScreen(*this);
     const int answer = exec();
+    // The window manager does not give the keyboard back from a window it never managed.
+    if (overMainWindow && before != nullptr && before->isVisible())
+        before->activateWindow();
     // A box whose loop ended without an answer (the program ending) counts as closed.
     return answer > 0 ? answer : IdCancel;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start reads the program's own pictures as the formats they are stored in: Qt, left to guess
 // a picture's format, first loads every image plugin installed on the system, with their
-// libraries, and every start would pay for it.
+// libraries, and every start would pay for it. On a desktop, Game Mode's controller library
+// (SDL2) is never loaded either.
 #include "Application.h"
 #include "Startup.h"
 
@@ -12,6 +13,20 @@
 #include <QTimer>
 
 namespace {
+
+// The libraries this process has mapped whose file name starts with `name`.
+QStringList mappedLibraries(const QString& name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (path.section(QLatin1Char('/'), -1).startsWith(name) && !found.contains(path))
+            found << path;
+    }
+    return found;
+}
 
 // The plugin libraries of the given kinds that this process has mapped.
 QStringList mappedPlugins(const QStringList& kinds) {
@@ -43,6 +58,7 @@ private slots:
                  qPrintable(installed.path() + QStringLiteral(" holds no plugin")));
 
         QStringList loaded;
+        QStringList controllerLibrary;
         int argc = 1;
         char name[] = "test_lean_start";
         char* argv[] = {name, nullptr};
@@ -52,12 +68,15 @@ private slots:
             application.AfterFirstPaint([&] {
                 QTimer::singleShot(0, [&] {
                     loaded = mappedPlugins(kinds);
+                    controllerLibrary = mappedLibraries(QStringLiteral("libSDL2"));
                     forms::Application->Terminate();
                 });
             });
         });
         QCOMPARE(status, 0);
         QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral(", "))));
+        QVERIFY2(controllerLibrary.isEmpty(),
+                 qPrintable(controllerLibrary.join(QStringLiteral(", "))));
     }
 };
 

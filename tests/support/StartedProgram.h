@@ -17,7 +17,7 @@
 // a screen of ordinary resolution, then the test object instead of the message loop.
 #define VELANDOR_TEST_MAIN(TestObject)                                                             \
     int main(int argc, char** argv) {                                                              \
-        desktop::choosePlatform();                                                                 \
+        prepareDisplay();                                                                          \
         forms::TApplication application(argc, argv);                                               \
         desktop::overrideScreenLogicalDpiX(96);                                                    \
         /* A box at start-up would wait for an answer: answer it, and fail. */                     \

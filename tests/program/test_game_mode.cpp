@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program in Game Mode (a gamescope session), on the screen of a Steam Deck and of a TV: drawn
+// at the scale at which its main window fills the screen's height, so that the compositor shows it
+// pixel for pixel; help, About and every box drawn over the main window, in front, with the
+// keyboard, legible; closing one gives the main window the keyboard back, where it was.
+#include "GameMode.h"
+#include "MessageDialog.h"
+#include "StartedProgram.h"
+
+#include <functional>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// The height in the screen's pixels of the ink of a line of lowercase letters without ascenders
+// or descenders, in this font, on a screen of this pixel ratio.
+int lowercaseInkHeight(const QFont& font, qreal ratio) {
+    const QString letters = QStringLiteral("acemnorsuvwxz");
+    const QSize size(QFontMetrics(font).horizontalAdvance(letters) + 8,
+                     QFontMetrics(font).height() + 8);
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(4, 4 + QFontMetrics(font).ascent()), letters);
+    painter.end();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The smallest letter Valve allows on the Steam Deck's screen.
+constexpr int kLeastLetterHeight = 9;
+
+// What a window in front was seen to be.
+struct Seen {
+    bool shown = false;
+    bool drawnOver = false;    // bypasses the window manager: the compositor draws it over
+    bool onMainWindow = false; // inside the main window's area
+    bool hasKeyboard = false;
+    int letterHeight = 0;
+};
+
+Seen look(QWidget& window) {
+    Seen seen;
+    seen.shown = window.isVisible();
+    seen.drawnOver = window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+    seen.onMainWindow = FormPrincipal->geometry().contains(window.geometry());
+    seen.hasKeyboard = QApplication::activeWindow() == &window &&
+                       QGuiApplication::focusWindow() == window.windowHandle();
+    const auto* text = window.findChild<QLabel*>(QStringLiteral("message"));
+    seen.letterHeight = lowercaseInkHeight(text != nullptr ? text->font() : window.font(),
+                                           window.devicePixelRatioF());
+    return seen;
+}
+
+} // namespace
+
+class TestGameMode : public QObject {
+    Q_OBJECT
+
+    // Shows a box as a handler does, looks at it once it has the keyboard, and closes it with its
+    // close box; returns what was seen and the box's answer.
+    std::pair<Seen, int> showBox(forms::MessageKind kind, forms::MessageButtons buttons) {
+        Seen seen;
+        int answer = 0;
+        QTimer looker;
+        looker.setInterval(20);
+        connect(&looker, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr || QApplication::activeWindow() != box)
+                return;
+            looker.stop();
+            seen = look(*box);
+            box->close();
+        });
+        looker.start();
+        // Given up after a while: a box that never gets the keyboard is closed all the same.
+        QTimer::singleShot(5000, this, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        answer = forms::MessageDlg(QStringLiteral("Le fichier a été configuré."), kind, buttons, 0);
+        return {seen, answer};
+    }
+
+private slots:
+    void init() {
+        FormPrincipal->Show();
+        QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
+        forms::MessageDialogSeam::clear();
+    }
+
+    void recognised() { QVERIFY(desktop::inGameMode()); }
+
+    // The compositor shows a window as large as its screen pixel for pixel.
+    void mainWindowFillsTheScreensHeight() {
+        const QScreen* screen = FormPrincipal->screen();
+        const qreal ratio = FormPrincipal->devicePixelRatioF();
+        const int screenHeight = qRound(screen->geometry().height() * screen->devicePixelRatio());
+        QCOMPARE(qRound(FormPrincipal->height() * ratio), screenHeight);
+        QCOMPARE(FormPrincipal->height(), kMainDesignHeight);
+        QVERIFY(FormPrincipal->geometry().top() >= 0);
+        // Drawn at that scale with the outline face, whose letters scale with the window.
+        QVERIFY2(lowercaseInkHeight(FormPrincipal->font(), ratio) >= kLeastLetterHeight,
+                 qPrintable(QString::number(lowercaseInkHeight(FormPrincipal->font(), ratio))));
+    }
+
+    void windowsInFront_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("help") << "help"
+                              << "BtnAide";
+        QTest::newRow("About") << "About"
+                               << "BtnAbout";
+    }
+    void windowsInFront() {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QWidget* shown = windowNamed(window);
+        auto* opener = controlOf<QAbstractButton>(FormPrincipal, button);
+        opener->setFocus();
+        opener->click();
+        QTRY_VERIFY(shown->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), shown);
+        const Seen seen = look(*shown);
+        QVERIFY(seen.drawnOver);
+        QVERIFY2(seen.onMainWindow,
+                 qPrintable(centringReport(shown->geometry(), FormPrincipal->geometry().center())));
+        QVERIFY(seen.hasKeyboard);
+        QVERIFY2(seen.letterHeight >= kLeastLetterHeight,
+                 qPrintable(QString::number(seen.letterHeight)));
+        // Its close box: hidden, and the main window has the keyboard again, where it was.
+        shown->close();
+        QTRY_VERIFY(!shown->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
+
+    void boxesInFront_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("closeBoxAnswer");
+        QTest::newRow("Information") << int(forms::MessageKind::Information)
+                                     << int(forms::MessageButtons::Ok) << int(forms::IdCancel);
+        QTest::newRow("Erreur") << int(forms::MessageKind::Error) << int(forms::MessageButtons::Ok)
+                                << int(forms::IdCancel);
+        QTest::newRow("large fonts warning")
+            << int(forms::MessageKind::Warning) << int(forms::MessageButtons::YesNo)
+            << int(forms::IdCancel);
+    }
+    void boxesInFront() {
+        QFETCH(int, kind);
+        QFETCH(int, buttons);
+        QFETCH(int, closeBoxAnswer);
+        auto* before = controlOf<QWidget>(FormPrincipal, "BtnConf");
+        before->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        const auto [seen, answer] =
+            showBox(forms::MessageKind(kind), forms::MessageButtons(buttons));
+        QVERIFY(seen.shown);
+        QVERIFY(seen.drawnOver);
+        QVERIFY(seen.onMainWindow);
+        QVERIFY(seen.hasKeyboard);
+        QVERIFY2(seen.letterHeight >= kLeastLetterHeight,
+                 qPrintable(QString::number(seen.letterHeight)));
+        QCOMPARE(answer, closeBoxAnswer);
+        QTRY_COMPARE(QApplication::activeWindow(), FormPrincipal);
+        QCOMPARE(QApplication::focusWidget(), before);
+    }
+};
+
+VELANDOR_TEST_MAIN(TestGameMode)
+#include "test_game_mode.moc"
