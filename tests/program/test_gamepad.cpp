@@ -118,11 +118,8 @@ private slots:
     void initTestCase() {
         QVERIFY(desktop::inGameMode());
         QVERIFY(home_.isValid());
-        QVERIFY(copyFixtureHome(QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures/home"),
-                                home_.path()));
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "WINEPREFIX"})
-            qunsetenv(name);
+        QVERIFY(becomeFixtureUser(
+            QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures/home"), home_.path()));
         desktop::ScreenKeyboardSeam::record();
         FormPrincipal->Show();
         QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));

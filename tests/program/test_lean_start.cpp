@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Startup.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -14,15 +15,15 @@
 
 namespace {
 
-// The libraries this process has mapped whose file name starts with `name`.
-QStringList mappedLibraries(const QString& name) {
+// The files this process has mapped that `wanted` accepts, each once.
+QStringList mapped(const std::function<bool(const QString&)>& wanted) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return {QStringLiteral("/proc/self/maps unreadable")};
     QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-        if (path.section(QLatin1Char('/'), -1).startsWith(name) && !found.contains(path))
+        if (wanted(path) && !found.contains(path))
             found << path;
     }
     return found;
@@ -30,17 +31,19 @@ QStringList mappedLibraries(const QString& name) {
 
 // The plugin libraries of the given kinds that this process has mapped.
 QStringList mappedPlugins(const QStringList& kinds) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("/proc/self/maps unreadable")};
-    QStringList found;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    return mapped([&kinds](const QString& path) {
         for (const QString& kind : kinds)
-            if (path.contains(QLatin1Char('/') + kind + QLatin1Char('/')) && !found.contains(path))
-                found << path;
-    }
-    return found;
+            if (path.contains(QLatin1Char('/') + kind + QLatin1Char('/')))
+                return true;
+        return false;
+    });
+}
+
+// The libraries this process has mapped whose file name starts with `name`.
+QStringList mappedLibraries(const QString& name) {
+    return mapped([&name](const QString& path) {
+        return path.section(QLatin1Char('/'), -1).startsWith(name);
+    });
 }
 
 } // namespace

@@ -78,12 +78,8 @@ class TestPrefixList : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
-        QVERIFY(copyFixtureHome(QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures/home"),
-                                home_.path()));
-        // The program started with the test's own home; the list reads the home of the moment.
-        qputenv("HOME", QFile::encodeName(home_.path()));
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "WINEPREFIX"})
-            qunsetenv(name);
+        QVERIFY(becomeFixtureUser(
+            QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures/home"), home_.path()));
     }
 
     void init() {

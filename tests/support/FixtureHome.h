@@ -28,3 +28,14 @@ inline bool copyFixtureHome(const QString& fixture, const QString& home) {
     }
     return true;
 }
+
+// The program's user, from now on, is one whose home is a copy of `fixture` in `home`: the list of
+// prefixes reads the home of the moment, with no other place of the environment's.
+inline bool becomeFixtureUser(const QString& fixture, const QString& home) {
+    if (!copyFixtureHome(fixture, home))
+        return false;
+    qputenv("HOME", QFile::encodeName(home));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "WINEPREFIX"})
+        qunsetenv(name);
+    return true;
+}
