@@ -5,6 +5,7 @@
 #include "GameMode.h"
 #include "Handler.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
-#include <QWindow>
 
 namespace forms {
 
