@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Linux build, against a static Qt (scripts/build-linux.sh): velandor is one file that
-# runs on any distribution with glibc 2.35 or later, needing of the system only what every desktop
-# has (libX11, libxcb and its extensions, xkbcommon, fontconfig, FreeType, zlib, D-Bus).
+# runs on any distribution with glibc 2.34 or later, needing of the system only what every desktop
+# has (libX11, libxcb and its extensions, fontconfig, FreeType, zlib, D-Bus).
 # scripts/package-linux.sh checks what it needs.
 
 # Small: every function and datum in a section of its own, as in Qt's objects, so that the link
@@ -29,6 +29,20 @@ foreach(component_library ICCCM:xcb-icccm IMAGE:xcb-image KEYSYMS:xcb-keysyms
     set(XCB_${component}_LIBRARY ${archive_${component}} CACHE FILEPATH "" FORCE)
 endforeach()
 
+# xkbcommon and xkbcommon-x11 (of one version: scripts/build-linux.sh builds both), and
+# libxcb-xkb, which only xkbcommon-x11 needs: not on every desktop either.
+set(VELANDOR_XKBCOMMON_ARCHIVES "" CACHE PATH
+    "Folder of the static libxkbcommon.a and libxkbcommon-x11.a (scripts/build-linux.sh)")
+if(NOT EXISTS ${VELANDOR_XKBCOMMON_ARCHIVES}/libxkbcommon-x11.a)
+    message(FATAL_ERROR "VELANDOR_XKBCOMMON_ARCHIVES names no folder with libxkbcommon-x11.a: "
+                        "the portable build is made by scripts/build-linux.sh")
+endif()
+velandor_static_archive(archive_XCB_XKB xcb-xkb)
+set(XCB_XKB_LIBRARY ${archive_XCB_XKB} CACHE FILEPATH "" FORCE)
+set(XKB_LIBRARY ${VELANDOR_XKBCOMMON_ARCHIVES}/libxkbcommon.a CACHE FILEPATH "" FORCE)
+set(pkgcfg_lib_XKB_COMMON_X11_xkbcommon-x11 ${VELANDOR_XKBCOMMON_ARCHIVES}/libxkbcommon-x11.a
+    CACHE FILEPATH "" FORCE)
+
 find_package(yaml-cpp REQUIRED)
 velandor_static_archive(yaml_cpp_archive yaml-cpp)
 foreach(target yaml-cpp yaml-cpp::yaml-cpp)
@@ -42,9 +56,10 @@ foreach(target yaml-cpp yaml-cpp::yaml-cpp)
     endif()
 endforeach()
 
-# xcb-image's archive calls into xcb-util, which has no shared copy to pull it in: it goes last on
-# every link line.
-set(CMAKE_CXX_STANDARD_LIBRARIES "${xcb_util_archive}")
+# xcb-image's archive calls into xcb-util, and xkbcommon-x11's into xcb-xkb and xkbcommon, which
+# have no shared copy to pull them in: they go last on every link line, in that order.
+set(CMAKE_CXX_STANDARD_LIBRARIES
+    "${xcb_util_archive} ${VELANDOR_XKBCOMMON_ARCHIVES}/libxkbcommon-x11.a ${archive_XCB_XKB} ${VELANDOR_XKBCOMMON_ARCHIVES}/libxkbcommon.a")
 
 # Every program of the build at its top, as in the shipped folder.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

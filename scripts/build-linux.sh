@@ -13,7 +13,7 @@ source "$root/scripts/static-qt.sh"
 
 # --- The host ------------------------------------------------------------------------------------
 # The program runs on the glibc it was linked against and every later one: it is built on the
-# oldest host it is tested on, Debian 12, whose glibc (2.36) it asks nothing of beyond 2.35
+# oldest host it is tested on, Debian 12, whose glibc (2.36) it asks nothing of beyond 2.34
 # (package-linux.sh checks it). Another host would build another program, untested.
 require_bookworm_host "The portable Linux build" "the release's Linux tarball"
 require_linux_portable_packages
@@ -62,6 +62,34 @@ build_static_qt "Qt $qt_version for Linux, static" "$qt_prefix" "$qt_key" --linu
     $qt_host_tools
 [ "${1:-}" = "--qt-only" ] && exit 0
 
+# --- xkbcommon, static, built once ---------------------------------------------------------------
+# Xfce, MATE and a minimal Arch have no libxkbcommon-x11, and a program that names a missing
+# library is stopped by the loader before it can say a word: it is linked in, from Debian's own
+# source. libxkbcommon-x11 reaches into libxkbcommon's private structures, so the two must be of
+# one version: libxkbcommon comes in too, and the system's, whatever its version, is never mixed
+# with it. The keymap comes from the X server; the compose tables are read from the system's
+# X locale folder (XLOCALEDIR moves it), as the system's own library reads them.
+xkb_package_version=$(dpkg-query -W -f='${Version}' libxkbcommon-dev)
+xkb_options=(--prefix=/usr --buildtype=release -Ddefault_library=static -Denable-x11=true
+    -Denable-wayland=false -Denable-docs=false -Denable-tools=false -Denable-xkbregistry=false)
+xkb_key=$(printf '%s\n' "$xkb_package_version" "${xkb_options[*]}" "$qt_compile_flags" |
+    sha256sum | cut -c1-12)
+xkb_prefix=$qt_cache/xkbcommon-${xkb_package_version%%-*}-static-$xkb_key
+if [ ! -f "$xkb_prefix/.complete" ]; then
+    xkb_work=$qt_cache/xkbcommon-build-$xkb_key
+    rm -rf "$xkb_work" "$xkb_prefix"
+    mkdir -p "$xkb_work" "$xkb_prefix/lib"
+    (cd "$xkb_work" && apt-get source -q "libxkbcommon=$xkb_package_version" >/dev/null)
+    xkb_src=$(find "$xkb_work" -maxdepth 1 -type d -name 'libxkbcommon-*' | head -n1)
+    CFLAGS="-Os $qt_compile_flags -ffile-prefix-map=$xkb_work=/xkbcommon" \
+        meson setup "${xkb_options[@]}" "$xkb_work/build" "$xkb_src" >/dev/null
+    ninja -C "$xkb_work/build" libxkbcommon.a libxkbcommon-x11.a >/dev/null
+    cp "$xkb_work/build/libxkbcommon.a" "$xkb_work/build/libxkbcommon-x11.a" "$xkb_prefix/lib/"
+    touch "$xkb_prefix/.complete"
+    rm -rf "$xkb_work"
+fi
+echo "xkbcommon $xkb_package_version, static: $xkb_prefix"
+
 # --- Velandor -----------------------------------------------------------------------------------
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 out="$root/build-linux"
@@ -74,7 +102,7 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 started=$(date +%s)
 "$qt_prefix/bin/qt-cmake" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DVELANDOR_PORTABLE=ON -DVELANDOR_BUILD_TESTS=OFF \
+    -DVELANDOR_PORTABLE=ON -DVELANDOR_BUILD_TESTS=OFF -DVELANDOR_XKBCOMMON_ARCHIVES="$xkb_prefix/lib" \
     -DVELANDOR_WARNINGS_AS_ERRORS="$werror" >/dev/null
 cmake --build "$out" --parallel "$(nproc)" --target velandor
 echo "Portable Linux build: $out/velandor ($(($(date +%s) - started)) s)"

@@ -6,43 +6,71 @@
 # who is not root, unpacked under a folder with an accented name. There:
 #   - the program's needs are met by those libraries alone, and it loads no Qt or ICU at all;
 #   - the main window shows, drawn exactly as the same program draws it on this machine, which has
-#     the design's faces installed (fonts-wine): a program that lacks them draws other faces;
+#     the design's faces installed (fonts-wine): a program that lacks them draws other faces; so
+#     it does at 125 % (Xft.dpi 120), where this machine's reference is the Debian build's window,
+#     which the suite checks unclipped at that scale, and on the Steam Deck's 1280x800 screen,
+#     where it shows whole;
+#   - it starts in a session that asks every Qt program for Wayland (QT_QPA_PLATFORM=wayland);
+#   - under a French keymap, a dead circumflex then "e" types "ê" in the directory field;
 #   - a screen reader is told the same of it as on this machine (AT-SPI, over the D-Bus library the
 #     program loads when it starts);
 #   - the directory field's list offers a Steam game's prefix, and Configurer writes there;
 #   - Configurer writes into ~/.wine;
-#   - install.sh adds a menu entry that passes desktop-file-validate and starts the program, and
+#   - install.sh adds a menu entry that passes desktop-file-validate and that a desktop starts
+#     (gio launch, GLib's own reading of it) from a folder named with "$", """, "%" and spaces, and
 #     install.sh --uninstall leaves the home folder as it found it.
 # Needs root or sudo (the roots: scripts/debian-root.sh).
 # usage: scripts/check-linux-portable.sh TARBALL [RELEASE...]   (bookworm, trixie)
 set -euo pipefail
 
-screen="-screen 0 1280x1024x24 -dpi 96"
+# The display's size, and its resolution as the desktop sets it (Xft.dpi: 96 is 100 %, 120 is
+# 125 %). Xvfb must keep the resolution that xrdb gives it while no program is connected.
+display_server() { echo "-screen 0 ${1}x24 -dpi 96 -noreset"; }
+screen=$(display_server 1280x1024)
+# Each picture: its name, the screen, Xft.dpi.
+pictures=("shown 1280x1024 96" "shown-125 1280x1024 120" "shown-deck 1280x800 96")
 user=joueur
 # Where SteamOS mounts the Steam Deck's SD card.
 sd_card=/run/media/mmcblk0p1
 
-# Shows the program on a display of its own (xvfb-run) from DIRECTORY, with HOME and nothing of
-# this machine's environment, then writes four pictures of its main window, a quarter of a second
-# apart, to PICTURE.1 to PICTURE.4: the text cursor of the focused field blinks, so that the
-# pictures hold it both shown and hidden.
-# usage: picture PROGRAM HOME PICTURE
+# Shows the program on a display of its own (xvfb-run) of SIZE (1280x1024) at Xft.dpi DPI, with
+# HOME and nothing of this machine's environment, then writes four pictures of its main window, a
+# quarter of a second apart, to PICTURE.1 to PICTURE.4: the text cursor of the focused field
+# blinks, so that the pictures hold it both shown and hidden. PICTURE.geometry gets the window's
+# place and size; a window that does not fit on the screen fails, and so does a program that loads
+# a Qt or an ICU of the system, unless the last argument is "system-qt" (the Debian build).
+# usage: picture PROGRAM HOME PICTURE SIZE DPI [system-qt]
 picture() {
     # shellcheck disable=SC2016
-    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$2" PROGRAM="$1" PICTURE="$3" \
-        xvfb-run -a -s "$screen" sh -c '
+    env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$2" PROGRAM="$1" PICTURE="$3" SIZE="$4" \
+        DPI="$5" LIBRARIES="${6:-own}" xvfb-run -a -s "$(display_server "$4")" sh -c '
+            echo "Xft.dpi: $DPI" | xrdb -merge
             xdotool mousemove 0 0
             "$PROGRAM" >/dev/null 2>&1 &
+            if [ "$DPI" -gt 96 ]; then
+                # Large fonts: the warning comes first, and its OK lets the main window show.
+                box=$(timeout 60 xdotool search --sync --onlyvisible --name "^Avertissement$")
+                xdotool windowfocus --sync "$box" key Return
+            fi
             window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Velandor - Version")
             status=$?
             sleep 2 # the first ticks settle the choices; then nothing moves
+            if [ $status -eq 0 ]; then
+                xdotool getwindowgeometry --shell "$window" >"$PICTURE.geometry"
+                . "$PICTURE.geometry"
+                if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt "${SIZE%x*}" ] ||
+                    [ $((Y + HEIGHT)) -gt "${SIZE#*x}" ]; then
+                    echo "FAIL: on a $SIZE screen the window is not whole: ${WIDTH}x$HEIGHT at $X,$Y" >&2
+                    status=1
+                fi
+            fi
             for shot in 1 2 3 4; do
                 [ $status -eq 0 ] && xwd -silent -id "$window" >"$PICTURE.$shot" || status=1
                 sleep 0.25
             done
             # Nothing of a Qt or an ICU of the system came in, even loaded at run time.
             loaded=$(grep -oE "[^/ ]*(libicu|libQt)[^/ ]*$" "/proc/$!/maps" | sort -u)
-            if [ -n "$loaded" ]; then
+            if [ -n "$loaded" ] && [ "$LIBRARIES" != system-qt ]; then
                 echo "FAIL: the program loaded" $loaded >&2
                 status=1
             fi
@@ -67,7 +95,7 @@ screen_reader_names() {
 }
 
 if [ "${1:-}" = --picture ]; then
-    picture "$2" "$3" "$4"
+    picture "${@:2}"
     exit $?
 fi
 if [ "${1:-}" = --screen-reader ]; then
@@ -79,18 +107,19 @@ fi
 # --- Inside the root, as root: the libraries, the tools, the user -------------------------------
 if [ "${1:-}" = --inside ]; then
     tarball=$2 here=$3
+    shift 3
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q >/dev/null
-    # What every desktop has, and nothing else: libX11, libxcb and the extension libraries of the
-    # libxcb package, xkbcommon, fontconfig (and the face it pulls in), FreeType, zlib, D-Bus.
-    apt-get install -y -q --no-install-recommends libx11-6 libx11-xcb1 libxcb1 libxcb-randr0 \
-        libxcb-render0 libxcb-shape0 libxcb-shm0 libxcb-sync1 libxcb-xfixes0 libxcb-xkb1 \
-        libxkbcommon0 libxkbcommon-x11-0 libfontconfig1 libfreetype6 zlib1g libdbus-1-3 >/dev/null
+    # What every desktop has, and nothing else (the packages named on the command line): libX11,
+    # libxcb and some extension libraries of the libxcb package, fontconfig (and the face it pulls
+    # in), FreeType, zlib, D-Bus. Not xkbcommon, which Xfce, MATE and a minimal Arch lack.
+    apt-get install -y -q --no-install-recommends "$@" >/dev/null
     useradd --create-home --shell /bin/bash "$user"
     mkdir -p "$sd_card"
     chown "$user:" "$sd_card"
     home=/home/$user
-    folder="$home/Téléchargements/Jeux d'été"
+    # Named with what a shell, a desktop entry and a field code each treat specially.
+    folder="$home/Téléchargements/Jeux d'été \$5 \"100%\""
     runuser -u "$user" -- mkdir -p "$folder"
     runuser -u "$user" -- tar -C "$folder" -xzf "$tarball"
     program=$(find "$folder" -name velandor -type f)
@@ -99,15 +128,20 @@ if [ "${1:-}" = --inside ]; then
         echo "FAIL: the root's libraries do not meet the program's needs" >&2
         exit 1
     fi
-    apt-get install -y -q --no-install-recommends xvfb xauth xdotool x11-apps \
-        desktop-file-utils dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 >/dev/null
+    apt-get install -y -q --no-install-recommends xvfb xauth xdotool x11-apps x11-xserver-utils \
+        x11-xkb-utils desktop-file-utils libglib2.0-bin dbus-daemon at-spi2-core python3-gi \
+        gir1.2-atspi-2.0 >/dev/null
     # (The display server brings ICU on Debian 12: the program must not load it, which the
     # picture's run checks.)
     if dpkg-query -W -f='${Package}\n' | grep -E '^(libqt|qt6|fonts-wine)'; then
         echo "FAIL: the root holds Qt or the design's faces" >&2
         exit 1
     fi
-    runuser -u "$user" -- bash "$here" --picture "$program" "$home" /tmp/shown.xwd
+    for shot in "${pictures[@]}"; do
+        read -r name size dpi <<<"$shot"
+        runuser -u "$user" -- bash "$here" --picture "$program" "$home" "/tmp/$name.xwd" "$size" \
+            "$dpi"
+    done
     runuser -u "$user" -- bash "$here" --screen-reader "$(dirname "$here")/screen-reader-names.py" \
         "$program" "$home" /tmp/told.txt || echo "FAIL: the screen reader was told nothing" >&2
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" \
@@ -150,8 +184,9 @@ EOF
         >"$steam/appmanifest_4400.acf"
     printf '[autre]\r\ncle=valeur\r\n' >"$pfx/drive_c/windows/Quorbel.ini"
 
-    # Starts the program, gives its main window the keyboard, presses KEYS... in turn, and waits
-    # for the box that answers Configurer; prints its caption, then ends the program.
+    # Starts the program, gives its main window the keyboard, presses KEYS... in turn ("type:TEXT"
+    # types TEXT), and waits for the box that answers Configurer; prints its caption, then ends the
+    # program.
     configure() {
         local window box=""
         "$program" >/dev/null 2>&1 &
@@ -161,7 +196,10 @@ EOF
         sleep 1
         local key
         for key in "$@"; do
-            xdotool key --clearmodifiers "$key"
+            case $key in
+            type:*) xdotool type --clearmodifiers --delay 50 "${key#type:}" ;;
+            *) xdotool key --clearmodifiers "$key" ;;
+            esac
             sleep 0.5
         done
         box=$(timeout 30 xdotool search --sync --onlyvisible --name '^(Information|Erreur)$' \
@@ -189,6 +227,24 @@ EOF
         fail "Wine: C:\\Windows\\Quorbel.ini was not written in ~/.wine"
     fi
 
+    # A French keyboard: the directory field (which has the keyboard first) emptied, then a
+    # folder's path typed with a dead circumflex before "e"; Configurer writes into "fête" only
+    # if the field holds "ê".
+    mkdir ~/fête
+    setxkbmap fr
+    answer=$(configure ctrl+a BackSpace "type:$HOME/f" dead_circumflex e t e alt+c)
+    setxkbmap us
+    [ "$answer" = Information ] || fail "French keymap: the box was '$answer', not the confirmation"
+    [ -f ~/fête/Quorbel.ini ] ||
+        fail "French keymap: ^ then e did not type ê (nothing written in ~/fête: $(ls ~))"
+
+    # A session that asks every Qt program for Wayland, which this program does not have.
+    QT_QPA_PLATFORM=wayland "$program" >/dev/null 2>"$HOME/wayland.log" &
+    timeout 60 xdotool search --sync --onlyvisible --name '^Velandor - Version' >/dev/null ||
+        fail "with QT_QPA_PLATFORM=wayland no window shows: $(cat "$HOME/wayland.log")"
+    kill $! 2>/dev/null
+    wait $! 2>/dev/null || true
+
     # install.sh: the menu entry, valid, that starts this program; --uninstall: the home folder
     # as it was.
     before=$(find ~ | sort)
@@ -197,14 +253,14 @@ EOF
     desktop-file-validate "$entry" || fail "the menu entry does not validate"
     [ -f ~/.local/share/icons/hicolor/48x48/apps/velandor.png ] || fail "no icon in ~/.local"
     [ -f ~/.local/share/icons/hicolor/scalable/apps/velandor.svg ] || fail "no scalable icon"
-    # The command line of the entry, as a desktop unquotes it (string escapes, then the quoting).
-    exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed -e 's/%%/%/g' -e 's/\\\\/\\/g')
-    eval "set -- $exec_line"
-    [ "$1" = "$program" ] || fail "the menu entry starts '$1', not '$program'"
-    "$@" >/dev/null 2>&1 &
-    timeout 60 xdotool search --sync --onlyvisible --name '^Velandor - Version' >/dev/null ||
-        fail "the menu entry's command shows no window"
-    kill $!
+    # The entry started as GNOME, Cinnamon or Xfce start it: through GLib, which reads it itself.
+    gio launch "$entry" >/dev/null 2>&1 || fail "gio launch refused the menu entry"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velandor - Version') ||
+        fail "the menu entry shows no window"
+    started=$(xdotool getwindowpid "$window" 2>/dev/null) || started=
+    [ -z "$started" ] || [ "$(readlink -f "/proc/$started/exe")" = "$program" ] ||
+        fail "the menu entry started $(readlink -f "/proc/$started/exe"), not $program"
+    [ -z "$started" ] || kill "$started"
     "$folder/install.sh" --uninstall >/dev/null || fail "install.sh --uninstall failed"
     [ "$(find ~ | sort)" = "$before" ] ||
         fail "--uninstall left: $(diff <(echo "$before") <(find ~ | sort) | grep '^[<>]')"
@@ -224,10 +280,48 @@ install_missing "${linux_portable_check_packages[@]}"
 started=$SECONDS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The reference: the same program on this machine, which has the design's faces installed.
+# The references: the same program on this machine, which has the design's faces installed.
 mkdir "$work/unpacked" "$work/home"
 tar -C "$work/unpacked" -xzf "$tarball"
-picture "$(find "$work/unpacked" -name velandor -type f)" "$work/home" "$work/reference.xwd"
+portable=$(find "$work/unpacked" -name velandor -type f)
+for shot in "${pictures[@]}"; do
+    read -r name size dpi <<<"$shot"
+    picture "$portable" "$work/home" "$work/${name/shown/reference}.xwd" "$size" "$dpi"
+done
+# At 125 %, the same as the Debian build draws, whose windows the suite checks unclipped at every
+# scale; its program is the one the README's test command builds.
+debian_build=$root/build/app/velandor
+[ -x "$debian_build" ] || {
+    echo "FAIL: no Debian build to compare the window at 125 % with: run scripts/test.sh first" >&2
+    exit 1
+}
+picture "$debian_build" "$work/home" "$work/debian-125.xwd" 1280x1024 120 system-qt
+# Pictures alike: one of SHOWN's four not one byte apart from one of REFERENCE's four (with the
+# text cursor in the same state). Prints the fewest bytes apart.
+# usage: bytes_apart REFERENCE SHOWN
+bytes_apart() {
+    local differing="" shown reference count
+    for shown in "$2".*[0-9]; do
+        for reference in "$1".*[0-9]; do
+            count=$(cmp -l "$reference" "$shown" 2>/dev/null | wc -l) || true
+            [ -z "$differing" ] || [ "$count" -lt "$differing" ] && differing=$count
+        done
+    done
+    echo "${differing:-none}"
+}
+# Xft.dpi taken at its word: the window a quarter wider at 125 % than at 100 %.
+width_of() { sed -n 's/^WIDTH=//p' "$1.geometry"; }
+width=$(width_of "$work/reference.xwd") width_125=$(width_of "$work/reference-125.xwd")
+if [ $((width_125 * 4 - width * 5)) -gt 4 ] || [ $((width * 5 - width_125 * 4)) -gt 4 ]; then
+    echo "FAIL: with Xft.dpi 120 the window is $width_125 pixels wide, at 96 $width" >&2
+    exit 1
+fi
+apart=$(bytes_apart "$work/debian-125.xwd" "$work/reference-125.xwd")
+[ "$apart" = 0 ] || {
+    echo "FAIL: at 125 %, the portable program's window is not the Debian build's ($apart bytes" \
+        "of its picture differ)" >&2
+    exit 1
+}
 reader=$root/scripts/screen-reader-names.py
 screen_reader_names "$(find "$work/unpacked" -name velandor -type f)" "$work/home" \
     "$work/reference-told.txt"
@@ -247,26 +341,21 @@ for release in "${releases[@]}"; do
     as_root chmod -R a+rX "$DEBIAN_ROOT/opt/check"
     result=0
     debian_root_run timeout 900 bash /opt/check/check-linux-portable.sh --inside \
-        "/opt/check/$(basename "$tarball")" /opt/check/check-linux-portable.sh || result=$?
-    # The window as the player sees it, against the reference: one of its pictures not one byte
-    # apart from one of the reference's (with the text cursor in the same state).
-    if [ -f "$DEBIAN_ROOT/tmp/shown.xwd.1" ]; then
-        differing=
-        for shown in "$DEBIAN_ROOT"/tmp/shown.xwd.*; do
-            for reference in "$work"/reference.xwd.*; do
-                count=$(cmp -l "$reference" "$shown" 2>/dev/null | wc -l) || true
-                [ -z "$differing" ] || [ "$count" -lt "$differing" ] && differing=$count
-            done
-        done
-        if [ "$differing" -ne 0 ]; then
-            echo "FAIL: Debian $release: the main window is not drawn as the design's faces draw" \
-                "it ($differing bytes of its picture differ)" >&2
+        "/opt/check/$(basename "$tarball")" /opt/check/check-linux-portable.sh \
+        "${linux_portable_runtime_packages[@]}" || result=$?
+    # The window as the player sees it, against the reference, at each scale and screen.
+    for shot in "${pictures[@]}"; do
+        read -r name size dpi <<<"$shot"
+        apart=$(bytes_apart "$work/${name/shown/reference}.xwd" "$DEBIAN_ROOT/tmp/$name.xwd")
+        if [ "$apart" = none ]; then
+            echo "FAIL: Debian $release: no picture of the main window ($size, Xft.dpi $dpi)" >&2
+            result=1
+        elif [ "$apart" -ne 0 ]; then
+            echo "FAIL: Debian $release: the main window ($size, Xft.dpi $dpi) is not drawn as" \
+                "the design's faces draw it ($apart bytes of its picture differ)" >&2
             result=1
         fi
-    else
-        echo "FAIL: Debian $release: no picture of the main window" >&2
-        result=1
-    fi
+    done
     # What a screen reader is told: the same objects with the same names as on this machine.
     if ! diff -u "$work/reference-told.txt" "$DEBIAN_ROOT/tmp/told.txt" >&2; then
         echo "FAIL: Debian $release: the screen reader is not told what it is told here" >&2

@@ -19,41 +19,40 @@ out="$root/build-linux"
 program=$out/velandor
 
 # --- What it needs of the system -----------------------------------------------------------------
-# Every library it names must be one that every desktop has: glibc's, GCC's runtime, libX11,
-# libxcb and the extension libraries of the libxcb package (not the xcb utility libraries, which
-# are linked in), xkbcommon, fontconfig, FreeType, zlib and D-Bus.
-allowed='^(libc\.so\.6|libm\.so\.6|libpthread\.so\.0|libdl\.so\.2|librt\.so\.1|ld-linux-x86-64\.so\.2'
-allowed+='|libstdc\+\+\.so\.6|libgcc_s\.so\.1'
-allowed+='|libX11\.so\.6|libX11-xcb\.so\.1|libxcb\.so\.1'
-allowed+='|libxcb-(composite|damage|dbe|dpms|dri2|dri3|glx|present|randr|record|render|res'
-allowed+='|screensaver|shape|shm|sync|xf86dri|xfixes|xinerama|xinput|xkb|xtest|xv|xvmc)\.so\.[0-9]+'
-allowed+='|libxkbcommon\.so\.0|libxkbcommon-x11\.so\.0|libfontconfig\.so\.1|libfreetype\.so\.6'
-allowed+='|libz\.so\.1|libdbus-1\.so\.3)$'
+# Every library it names must be one that every desktop has: one that the packages of
+# linux_portable_runtime_packages ship (as this machine has them), or glibc's or GCC's runtime.
+# shellcheck source=scripts/packages.sh
+source "$root/scripts/packages.sh"
+mapfile -t allowed < <(dpkg-query -L libc6 libstdc++6 libgcc-s1 \
+    "${linux_portable_runtime_packages[@]}" | grep -E '/[^/]+\.so\.[0-9]+$' |
+    sed 's|.*/||' | sort -u)
 mapfile -t needed < <(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
 refused=()
 for library in "${needed[@]}"; do
-    [[ $library =~ $allowed ]] || refused+=("$library")
+    printf '%s\n' "${allowed[@]}" | grep -qxF "$library" || refused+=("$library")
 done
 if [ ${#refused[@]} -ne 0 ]; then
     echo "The portable program needs what not every desktop has: ${refused[*]}." >&2
     echo "Link it in, or build the static Qt without it (scripts/build-linux.sh)." >&2
+    echo "What every desktop has: ${linux_portable_runtime_packages[*]} (scripts/packages.sh)." >&2
     exit 1
 fi
-# The newest glibc it asks for must be Ubuntu 22.04's (2.35) at most; libstdc++'s, GCC 12's.
+# The newest glibc it asks for must be 2.34 at most (SteamOS 3.4.4's); libstdc++ is linked in, and
+# should it come back, GCC 12's at most.
 newest() {
-    objdump -T "$program" | grep -o "($1_[0-9.]*)" | tr -d '()' | sed "s/^$1_//" |
+    objdump -T "$program" | { grep -o "($1_[0-9.]*)" || true; } | tr -d '()' | sed "s/^$1_//" |
         sort -V | tail -n1
 }
 glibc=$(newest GLIBC)
 glibcxx=$(newest GLIBCXX)
 too_new() { [ "$(printf '%s\n%s\n' "$1" "$2" | sort -V | tail -n1)" != "$2" ]; }
-if too_new "$glibc" 2.35 || too_new "${glibcxx:-0}" 3.4.30; then
+if too_new "$glibc" 2.34 || too_new "${glibcxx:-0}" 3.4.30; then
     echo "The portable program needs glibc $glibc and libstdc++ GLIBCXX_$glibcxx:" \
-        "at most 2.35 and 3.4.30 run everywhere it is meant to." >&2
-    objdump -T "$program" | grep -E "GLIBC_2\.3[6-9]|GLIBC_2\.[4-9]" >&2 || true
+        "at most 2.34 and 3.4.30 run everywhere it is meant to." >&2
+    objdump -T "$program" | grep -E "GLIBC_2\.3[5-9]|GLIBC_2\.[4-9]" >&2 || true
     exit 1
 fi
-echo "The portable program needs: ${needed[*]}; glibc $glibc, GLIBCXX_$glibcxx."
+echo "The portable program needs: ${needed[*]}; glibc $glibc, GLIBCXX_${glibcxx:-(none)}."
 
 # --- The folder ---------------------------------------------------------------------------------
 version=$(sed -n 's/^project(Velandor VERSION \([0-9]*\)\.\([0-9]*\)\..*/\1.\2/p' "$root/CMakeLists.txt")
@@ -75,7 +74,10 @@ install -D -m 644 "$root/resources/icons/velandor.svg" \
     licence_texts_head "$root/resources/linux/license-notice.txt" "$version"
     printf '\n\n%s\n\n' "=== yaml-cpp: copyright and licence, as Debian lists them ==="
     cat /usr/share/doc/libyaml-cpp-dev/copyright
-    for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0; do
+    # The libraries linked in: the xcb utilities, xcb-xkb, xkbcommon (of Debian's source, whose
+    # copyright its development package carries) and GCC's C++ library.
+    for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0 xcb-xkb \
+        xkbcommon stdc++-12; do
         printf '\n\n%s\n\n' "=== lib$library: copyright and licence, as Debian lists them ==="
         cat "/usr/share/doc/lib$library-dev/copyright"
     done
