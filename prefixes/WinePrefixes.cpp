@@ -57,8 +57,9 @@ bool holdsSettingsFile(const std::string& windows, const std::string& settingsFi
     try {
         // A name alone, as the field holds it, is looked up in the one directory.
         const bool alone = settingsFileName.find_first_of("/\\") == std::string::npos;
-        return files::isRegularFile(alone ? winpath::fileIn(windows, settingsFileName)
-                                          : winpath::toLocalPath(windows + "/" + settingsFileName));
+        return files::isRegularFile(alone
+                                        ? winpath::fileIn(windows, settingsFileName)
+                                        : winpath::toLocalPath(windows + "\\" + settingsFileName));
     } catch (const std::invalid_argument&) {
         return false; // a name the writer refuses is in no prefix
     }
