@@ -3,6 +3,7 @@
 
 #include "Candidates.h"
 #include "Files.h"
+#include "MountProbes.h"
 #include "Reachability.h"
 #include "WindowsPath.h"
 
@@ -79,24 +80,23 @@ UserDirectories UserDirectories::current() {
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    Reachability reach(kPlacePatience);
+    Reachability reach(MountProbes::shared(), readMountTable());
     return findWinePrefixes(user, settingsFileName, reach);
 }
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach) {
-    // Whatever lies under the home directory is taken to answer once the home itself has.
     if (user.home.empty() || !reach.answers(user.home))
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
     // set to a game's prefix) keeps its game's name.
     Candidates candidates;
     findSteamPrefixes(user, reach, candidates);
-    findLutrisPrefixes(user, candidates);
+    findLutrisPrefixes(user, reach, candidates);
     findBottlesPrefixes(user, reach, candidates);
-    findHeroicPrefixes(user, candidates);
-    findPlayOnLinuxPrefixes(user, candidates);
-    findPlainWinePrefixes(user, candidates);
+    findHeroicPrefixes(user, reach, candidates);
+    findPlayOnLinuxPrefixes(user, reach, candidates);
+    findPlainWinePrefixes(user, reach, candidates);
 
     std::vector<WinePrefix> found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
