@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SizeCap.h"
 #include "Splice.h"
 
 #include <chrono>
@@ -55,8 +56,7 @@ inline constexpr std::string_view kTemporaryMarker = ".velandor-";
 // and 6 characters drawn from the name.
 std::string temporaryNameFor(std::string_view name);
 
-// A settings file is a few kilobytes; one larger than this is refused before it is read.
-inline constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxFileSize = writer::kMaxSettingsFileSize;
 
 inline constexpr std::chrono::milliseconds kLockPatience{3000};
 
