@@ -250,6 +250,18 @@ std::string toLocalPath(std::string_view typed) {
     return matchedOnDisk(root, names);
 }
 
+std::string entryFor(const std::vector<std::string>& entries, std::string_view name) {
+    const std::string windows = windowsName(name);
+    std::string found;
+    for (const std::string& entry : entries) {
+        if (entry == windows)
+            return entry;
+        if (sameIgnoringCase(entry, windows) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found.empty() ? windows : found;
+}
+
 std::string fileIn(const std::string& directory, std::string_view name) {
     const std::string windows = windowsName(name);
     return existingEntry(directory, windows).value_or(joined(directory, windows));

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winpath {
 
@@ -36,5 +37,10 @@ std::string toLocalPath(std::string_view typed);
 // it exists on disk, exactly first, else without regard to ASCII case; a name that does not exist
 // keeps its case. Throws std::invalid_argument as toLocalPath does.
 std::string fileIn(const std::string& directory, std::string_view name);
+
+// The same choice made on a listing of the directory instead of the disk: the entry of `entries`
+// (the directory's names) that fileIn would take for `name`, or the name as Windows takes it when
+// none is. For a caller that reads the directory anyway.
+std::string entryFor(const std::vector<std::string>& entries, std::string_view name);
 
 } // namespace winpath
