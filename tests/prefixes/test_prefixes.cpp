@@ -532,6 +532,12 @@ void TestPrefixes::placesLeftOutWhenNoThreadStarts() {
             if (limited && setrlimit(RLIMIT_NPROC, &one) != 0)
                 _exit(4);
         });
+        // A sanitized build's leak check at the end needs a thread of its own, which cannot
+        // start either.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        process.setProcessEnvironment(environment);
         process.start(lister, {home});
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.readAllStandardError(), QByteArray());
