@@ -26,6 +26,8 @@ void findBottlesIn(const std::string& bottles, Candidates& found) {
 
 void findBottlesOf(const std::string& base, const std::string& home, Reachability& reach,
                    Candidates& found) {
+    if (!reach.answers(base))
+        return;
     findBottlesIn(base + "/bottles", found);
     if (const std::optional<YAML::Node> data = loadYamlFile(base + "/data.yml")) {
         const auto custom = yamlString(*data, {"custom_bottles_path"});

@@ -17,14 +17,13 @@ struct Candidate {
 };
 using Candidates = std::vector<Candidate>;
 
-// Each manager's part of the search: adds the prefixes its files name. Those whose files may
-// lead away from the home directory (Steam's libraries, Bottles' own folder) look there only
-// where the place answers.
-void findPlainWinePrefixes(const UserDirectories& user, Candidates& found);
+// Each manager's part of the search: adds the prefixes its files name. Each folder it reads is
+// looked at only where it answers: any of them may be a link to a share, or lie on one.
+void findPlainWinePrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
 void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findLutrisPrefixes(const UserDirectories& user, Candidates& found);
+void findLutrisPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
 void findBottlesPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findHeroicPrefixes(const UserDirectories& user, Candidates& found);
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Candidates& found);
+void findHeroicPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
+void findPlayOnLinuxPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
 
 } // namespace prefixes

@@ -69,6 +69,40 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<Directory> readDirectory(const std::string& path) {
+    // One open, one fstat and the reads of the entries: the search does this for every prefix.
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<Directory> directory;
+    struct stat info {};
+    if (fstat(fd, &info) == 0) {
+        directory.emplace();
+        directory->identity = {static_cast<unsigned long long>(info.st_dev),
+                               static_cast<unsigned long long>(info.st_ino)};
+        alignas(dirent64) char entries[32 * 1024];
+        for (;;) {
+            const ssize_t got = getdents64(fd, entries, sizeof entries);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                if (got < 0)
+                    directory.reset();
+                break;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                const std::string_view name = entry->d_name;
+                if (name != "." && name != "..")
+                    directory->names.emplace_back(name);
+                at += entry->d_reclen;
+            }
+        }
+    }
+    close(fd);
+    return directory;
+}
+
 std::optional<std::pair<unsigned long long, unsigned long long>>
 directoryIdentity(const std::string& path) {
     struct stat info {};

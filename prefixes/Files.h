@@ -19,6 +19,15 @@ std::vector<std::string> listDirectory(const std::string& path);
 
 bool isRegularFile(const std::string& path);
 
+// A directory read at once: its identity (device and inode), to tell two paths to the same place
+// apart from two places, and its names, without "." and "..".
+struct Directory {
+    std::pair<unsigned long long, unsigned long long> identity;
+    std::vector<std::string> names;
+};
+// Nothing when it is not a directory or cannot be read.
+std::optional<Directory> readDirectory(const std::string& path);
+
 // The identity (device and inode) of a directory, to tell two paths to the same place apart
 // from two places; nothing when it is not a directory.
 std::optional<std::pair<unsigned long long, unsigned long long>>

@@ -14,8 +14,11 @@ namespace prefixes {
 
 namespace {
 
-void findHeroicIn(const std::string& heroic, const std::string& home, Candidates& found) {
+void findHeroicIn(const std::string& heroic, const std::string& home, Reachability& reach,
+                  Candidates& found) {
     const std::string folder = heroic + "/GamesConfig";
+    if (!reach.answers(folder))
+        return;
     for (const std::string& file : files::listDirectory(folder)) {
         if (!files::endsWith(file, ".json"))
             continue;
@@ -34,10 +37,10 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Candidates
 
 } // namespace
 
-void findHeroicPrefixes(const UserDirectories& user, Candidates& found) {
-    findHeroicIn(user.configHome + "/heroic", user.home, found);
+void findHeroicPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+    findHeroicIn(user.configHome + "/heroic", user.home, reach, found);
     findHeroicIn(user.home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic", user.home,
-                 found);
+                 reach, found);
 }
 
 } // namespace prefixes

@@ -11,9 +11,11 @@
 
 namespace prefixes {
 
-void findLutrisPrefixes(const UserDirectories& user, Candidates& found) {
+void findLutrisPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
     for (const std::string& folder :
          {user.configHome + "/lutris/games", user.dataHome + "/lutris/games"}) {
+        if (!reach.answers(folder))
+            continue;
         for (const std::string& file : files::listDirectory(folder)) {
             if (!files::endsWith(file, ".yml"))
                 continue;

@@ -6,8 +6,10 @@
 
 namespace prefixes {
 
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Candidates& found) {
+void findPlayOnLinuxPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
     const std::string folder = user.home + "/.PlayOnLinux/wineprefix";
+    if (!reach.answers(folder))
+        return;
     for (const std::string& name : files::listDirectory(folder))
         found.push_back({Manager::PlayOnLinux, name, folder + "/" + name});
 }

@@ -1,67 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Reachability.h"
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
+#include "MountProbes.h"
+
+#include <algorithm>
+#include <optional>
 #include <sys/stat.h>
-#include <thread>
+#include <unistd.h>
 
 namespace prefixes {
 
 namespace {
 
-// Whether `path` is `place` or lies under it.
-bool isUnder(const std::string& path, const std::string& place) {
-    if (!path.starts_with(place))
-        return false;
-    return path.size() == place.size() || place.ends_with('/') || path[place.size()] == '/';
+// As many links as the system follows in one path.
+constexpr int kMaxLinks = 40;
+
+// Where ".." leads from a folder without links; "" is the root.
+std::string parentOf(const std::string& resolved) {
+    const std::size_t slash = resolved.rfind('/');
+    return slash == std::string::npos ? std::string() : resolved.substr(0, slash);
 }
 
-bool isUnderAny(const std::string& path, const std::vector<std::string>& places) {
-    for (const std::string& place : places)
-        if (isUnder(path, place))
-            return true;
-    return false;
+std::optional<std::string> linkTarget(const std::string& path, off_t size) {
+    std::string target(static_cast<std::size_t>(size > 0 ? size : 255) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == target.size())
+        return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
 }
 
 } // namespace
 
-Reachability::Reachability(std::chrono::milliseconds patience, Look look)
-    : patience_(patience), look_(std::move(look)) {}
-
-void Reachability::statLook(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
+Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts)
+    : probes_(probes), mounts_(std::move(mounts)) {
+    // Without a mount table, the whole tree is taken as one mount.
+    if (mounts_.empty())
+        mounts_.push_back({"/", ""});
 }
 
-bool Reachability::answers(const std::string& path) {
-    if (isUnderAny(path, silent_))
+bool Reachability::mountAnswers(const std::string& resolved) {
+    const Mount* mount = mountOf(mounts_, resolved.empty() ? "/" : resolved);
+    if (mount == nullptr)
         return false;
-    if (isUnderAny(path, answered_))
-        return true;
-    const bool answered = answersInTime(path);
-    (answered ? answered_ : silent_).push_back(path);
-    return answered;
+    const auto [known, added] = mountAnswered_.try_emplace(mount->point, false);
+    if (added)
+        known->second = probes_.answers(*mount);
+    return known->second;
 }
 
-// The look runs on a thread that owns everything it touches, so that one stuck in the kernel
-// for minutes can be left behind: it ends by itself whenever the look comes back.
-bool Reachability::answersInTime(const std::string& path) const {
-    struct Answer {
-        std::mutex mutex;
-        std::condition_variable came;
-        bool back = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    std::thread([answer, path, look = look_] {
-        look(path);
-        const std::lock_guard lock(answer->mutex);
-        answer->back = true;
-        answer->came.notify_all();
-    }).detach();
-    std::unique_lock lock(answer->mutex);
-    return answer->came.wait_for(lock, patience_, [&] { return answer->back; });
+// The path is followed a name at a time, without links: "resolved" is where the system has got
+// to, "rest" what is left to follow. The mount a name lies on is asked before the name itself is
+// looked at, since looking at a share's own mount point already waits on the share.
+bool Reachability::answers(const std::string& path) {
+    if (!path.starts_with('/'))
+        return false;
+    // Searches look at many places under the same few folders: start from the longest part of
+    // the path followed before.
+    std::string resolved;
+    std::size_t start = 0;
+    for (std::size_t end = path.size(); end > 0; end = path.rfind('/', end - 1)) {
+        if (const auto known = resolved_.find(path.substr(0, end)); known != resolved_.end()) {
+            resolved = known->second;
+            start = end;
+            break;
+        }
+    }
+    std::string rest = path.substr(start);
+    bool ownNames = true; // still following `path`'s own names, whose results are kept
+    int links = 0;
+    while (true) {
+        const std::size_t begin = rest.find_first_not_of('/');
+        if (begin == std::string::npos)
+            break;
+        const std::size_t end = std::min(rest.find('/', begin), rest.size());
+        const std::string name = rest.substr(begin, end - begin);
+        rest.erase(0, end);
+        if (name == "..") {
+            resolved = parentOf(resolved);
+        } else if (name != ".") {
+            const std::string next = resolved + "/" + name;
+            struct stat info {};
+            if (!mountAnswers(next) || lstat(next.c_str(), &info) != 0)
+                return false;
+            if (S_ISLNK(info.st_mode)) {
+                const auto target = linkTarget(next, info.st_size);
+                if (!target || ++links > kMaxLinks)
+                    return false;
+                if (target->starts_with('/'))
+                    resolved.clear();
+                rest = *target + "/" + rest;
+                ownNames = false;
+            } else {
+                resolved = next;
+            }
+        }
+        if (ownNames)
+            resolved_[path.substr(0, path.size() - rest.size())] = resolved;
+    }
+    return mountAnswers(resolved);
 }
 
 } // namespace prefixes

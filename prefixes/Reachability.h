@@ -1,37 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "MountTable.h"
+
+#include <map>
 #include <string>
 #include <vector>
 
 namespace prefixes {
 
-// Whether the places the search goes answer at all. A network share that no longer answers
-// (a Steam library on a NAS, a prefix on a disk gone to sleep) blocks every look at it for
-// minutes; the search looks at each such place once, on a thread of its own, and gives it up
-// after `patience`. Whatever lies under a place that answered is taken to answer too, and
-// whatever lies under one that did not is skipped without a look.
+class MountProbes;
+
+// Which places one search may look at without waiting on a mount that does not answer. A place
+// is followed name by name as the system would follow it, links and ".." included, and every
+// mount it enters (from the mount table, not from how its path reads: a share mounted at ~/NAS,
+// ~/Games a link to a share, ~/../../mnt/nas/x) must have answered its probe before anything in
+// it is looked at. The mounts' answers outlive the search, in `probes`.
 class Reachability {
 public:
-    // The look that may block; it answers nothing, it only has to come back.
-    using Look = std::function<void(const std::string& path)>;
+    Reachability(MountProbes& probes, std::vector<Mount> mounts);
 
-    explicit Reachability(std::chrono::milliseconds patience, Look look = statLook);
-
-    // Whether `path` (absolute, without "." or ".." names) answered in time.
+    // Whether `path` (absolute) exists and was reached without entering a mount that does not
+    // answer. Whatever lies under it on the same mounts answers too.
     bool answers(const std::string& path);
 
-    static void statLook(const std::string& path);
-
 private:
-    bool answersInTime(const std::string& path) const;
+    bool mountAnswers(const std::string& resolved);
 
-    std::chrono::milliseconds patience_;
-    Look look_;
-    std::vector<std::string> answered_;
-    std::vector<std::string> silent_;
+    MountProbes& probes_;
+    std::vector<Mount> mounts_;
+    std::map<std::string, bool> mountAnswered_;   // by mount point, for this search
+    std::map<std::string, std::string> resolved_; // path as given -> the same without links
 };
 
 } // namespace prefixes

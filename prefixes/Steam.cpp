@@ -80,6 +80,8 @@ void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candida
             libraries.push_back(path);
     };
     for (const std::string& root : steamRoots(user)) {
+        if (!reach.answers(root))
+            continue;
         addLibrary(root);
         for (const std::string& library : listedLibraries(root))
             if (library.starts_with('/') && reach.answers(library))

@@ -3,6 +3,7 @@
 
 #include "Candidates.h"
 #include "Files.h"
+#include "MountProbes.h"
 #include "Reachability.h"
 #include "WindowsPath.h"
 
@@ -49,16 +50,21 @@ bool lessByNameNoCase(const std::string& a, const std::string& b) {
         });
 }
 
-// Whether `windows` holds the settings file, found the way the writer finds it: the name as
-// typed, else the same name in another case ("QUORBEL.INI", as old installers write it).
-bool holdsSettingsFile(const std::string& windows, const std::string& settingsFileName) {
+// Whether `windows`, whose names are `entries`, holds the settings file, found the way the writer
+// finds it: the name as typed, else the same name in another case ("QUORBEL.INI", as old
+// installers write it).
+bool holdsSettingsFile(const std::string& windows, const std::vector<std::string>& entries,
+                       const std::string& settingsFileName) {
     if (settingsFileName.empty())
         return false;
     try {
         // A name alone, as the field holds it, is looked up in the one directory.
-        const bool alone = settingsFileName.find_first_of("/\\") == std::string::npos;
-        return files::isRegularFile(alone ? winpath::fileIn(windows, settingsFileName)
-                                          : winpath::toLocalPath(windows + "/" + settingsFileName));
+        if (settingsFileName.find_first_of("/\\") == std::string::npos) {
+            const std::string entry = winpath::entryFor(entries, settingsFileName);
+            return std::find(entries.begin(), entries.end(), entry) != entries.end() &&
+                   files::isRegularFile(windows + "/" + entry);
+        }
+        return files::isRegularFile(winpath::toLocalPath(windows + "\\" + settingsFileName));
     } catch (const std::invalid_argument&) {
         return false; // a name the writer refuses is in no prefix
     }
@@ -78,24 +84,23 @@ UserDirectories UserDirectories::current() {
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    Reachability reach(kPlacePatience);
+    Reachability reach(MountProbes::shared(), readMountTable());
     return findWinePrefixes(user, settingsFileName, reach);
 }
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach) {
-    // Whatever lies under the home directory is taken to answer once the home itself has.
     if (user.home.empty() || !reach.answers(user.home))
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
     // set to a game's prefix) keeps its game's name.
     Candidates candidates;
     findSteamPrefixes(user, reach, candidates);
-    findLutrisPrefixes(user, candidates);
+    findLutrisPrefixes(user, reach, candidates);
     findBottlesPrefixes(user, reach, candidates);
-    findHeroicPrefixes(user, candidates);
-    findPlayOnLinuxPrefixes(user, candidates);
-    findPlainWinePrefixes(user, candidates);
+    findHeroicPrefixes(user, reach, candidates);
+    findPlayOnLinuxPrefixes(user, reach, candidates);
+    findPlainWinePrefixes(user, reach, candidates);
 
     std::vector<WinePrefix> found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
@@ -106,11 +111,11 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
         if (!reach.answers(candidate.root))
             continue;
         const std::string windows = candidate.root + "/drive_c/windows";
-        const auto id = files::directoryIdentity(windows);
-        if (!id || !files::isRegularFile(candidate.root + "/system.reg") ||
-            !seen.insert(*id).second)
+        const auto directory = files::readDirectory(windows);
+        if (!directory || !files::isRegularFile(candidate.root + "/system.reg") ||
+            !seen.insert(directory->identity).second)
             continue;
-        const bool holds = holdsSettingsFile(windows, settingsFileName);
+        const bool holds = holdsSettingsFile(windows, directory->names, settingsFileName);
         found.push_back({candidate.manager, std::move(candidate.name), windows, holds});
     }
     std::stable_sort(found.begin(), found.end(), [](const WinePrefix& a, const WinePrefix& b) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,18 +38,16 @@ struct UserDirectories {
 
 class Reachability;
 
-// How long the search waits for a place that does not answer (a network share gone away)
-// before it leaves out whatever lies there.
-constexpr std::chrono::milliseconds kPlacePatience{2000};
-
 // Every Wine prefix the game managers and Wine itself know of for that user, each once: first
 // those whose Windows directory holds `settingsFileName` (matched as the settings-file writer
 // matches names: without regard to case), then by manager and name. Only reads: a damaged or
 // unreadable file, a missing disk, a place that does not answer or a loop is skipped, never
-// reported. Any name a folder has on disk is fine: the prefix is offered as it is.
+// reported. Any name a folder has on disk is fine: the prefix is offered as it is. The mounts'
+// answers are the program's own (MountProbes::shared()), so that a share gone away costs one
+// wait, not one at every search.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName);
-// The same, with the places outside the home directory looked at through `reach`.
+// The same, with every place looked at through `reach`.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach);
 

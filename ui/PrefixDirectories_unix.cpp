@@ -45,5 +45,7 @@ void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileName
         {.empty = QStringLiteral("Aucun préfixe Wine trouvé"),
          .searching = QStringLiteral("Recherche des préfixes…"),
          .buttonName = QStringLiteral("Afficher les répertoires Windows des préfixes Wine"),
-         .listName = QStringLiteral("Répertoires Windows des préfixes Wine")});
+         .listName = QStringLiteral("Répertoires Windows des préfixes Wine"),
+         .cannotSearch = QStringLiteral("La recherche des préfixes Wine n'a pas pu démarrer : "
+                                        "le système n'a plus de ressources pour elle.")});
 }

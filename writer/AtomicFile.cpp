@@ -146,6 +146,23 @@ void writeAll(int fd, std::initializer_list<std::string_view> pieces, off_t offs
     }
 }
 
+void clearNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        fail("fcntl");
+}
+
+// Whether `now` is the file that was read, unchanged since: the same inode, and the same size,
+// modification and change times. The game and Wine write their files without a lock, and a
+// patch of bytes read before their write would mix both contents.
+bool sameUnchangedFile(const struct stat& now, const struct stat& read) {
+    auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return now.st_dev == read.st_dev && now.st_ino == read.st_ino && now.st_size == read.st_size &&
+           same(now.st_mtim, read.st_mtim) && same(now.st_ctim, read.st_ctim);
+}
+
 struct Existing {
     bool exists = false;
     FileDescriptor fd; // open for reading, for the attributes the new file must carry
@@ -158,9 +175,10 @@ struct Existing {
 Existing readExisting(int directory, const std::string& name) {
     Existing file;
     // Non-blocking, so that a FIFO put in the file's place cannot hang the write; never through
-    // a link put in the file's place since its path was resolved.
+    // a link put in the file's place since its path was resolved, and never taking a terminal
+    // put there as this process's own.
     file.fd = FileDescriptor(
-        openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        openat(directory, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.fd.get() < 0) {
         if (errno == ENOENT)
             return file;
@@ -173,6 +191,9 @@ Existing readExisting(int directory, const std::string& name) {
         fail("open", S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL);
     if (file.info.st_size > static_cast<off_t>(kMaxFileSize))
         fail("read", EFBIG);
+    // A regular file: blocking again, so that a file system that honours the flag (FUSE passes
+    // it on) cannot cut the read short with EAGAIN.
+    clearNonBlocking(file.fd.get());
     // One byte more than the file holds, so that the end shows without growing the buffer.
     std::size_t capacity = static_cast<std::size_t>(file.info.st_size) + 1;
     file.bytes = std::make_unique_for_overwrite<char[]>(capacity);
@@ -302,21 +323,19 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
         testing::beforeRewriteInPlace(at.directory + '/' + at.name);
     // Opened as the first read opens it, since the file's owner may have put something else in
     // its place meanwhile: non-blocking, as an open for writing waits for good on a FIFO nobody
-    // reads, and never through a link.
-    FileDescriptor fd(
-        openat(directory, at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    // reads, never through a link, never taking a terminal as this process's own.
+    FileDescriptor fd(openat(directory, at.name.c_str(),
+                             O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0 || fstat(fd.get(), &info) != 0)
         fail("open");
-    if (!S_ISREG(info.st_mode))
-        fail("open", EINVAL);
-    if (info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino)
-        fail("open", EAGAIN); // replaced since it was read, by a writer that takes no lock
-    // Blocking again for the writes: a file system may honour the flag (FUSE passes it on), and
-    // a write must not stop short with EAGAIN.
-    const int flags = fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        fail("fcntl");
+    // The same inode as the regular file read is that regular file; anything else, or the file
+    // changed since it was read by a writer that takes no lock, is refused. Only the short
+    // moment from here to the write stays open to such a writer.
+    if (!sameUnchangedFile(info, old.info))
+        fail("open", EAGAIN);
+    // Blocking again for the writes: a write must not stop short with EAGAIN.
+    clearNonBlocking(fd.get());
     if (content.size() > old.content.size() &&
         fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
         errno != EOPNOTSUPP)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SizeCap.h"
 #include "Splice.h"
 
 #include <chrono>
@@ -38,7 +39,10 @@ namespace atomicfile {
 // directory takes no new file, when the file has several links, or when the new file cannot get
 // its owner, group or an attribute. The file then keeps its inode and everything on it. It is
 // opened again as it was for reading, non-blocking and not through a link, and must still be the
-// same regular file: its owner may have put a FIFO or another file in its place meanwhile.
+// same regular file, unchanged: the same inode (its owner may have put a FIFO or another file in
+// its place meanwhile), size, modification and change time (the game or Wine, which take no
+// lock, may have written it meanwhile). A change within the same tick of the file system's clock
+// that keeps the size cannot be told apart.
 //
 // Throws std::system_error when the file cannot be written, and std::bad_alloc when memory runs
 // out; the old file is then unchanged and no temporary file is left.
@@ -52,8 +56,7 @@ inline constexpr std::string_view kTemporaryMarker = ".velandor-";
 // and 6 characters drawn from the name.
 std::string temporaryNameFor(std::string_view name);
 
-// A settings file is a few kilobytes; one larger than this is refused before it is read.
-inline constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxFileSize = writer::kMaxSettingsFileSize;
 
 inline constexpr std::chrono::milliseconds kLockPatience{3000};
 

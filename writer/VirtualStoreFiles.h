@@ -16,11 +16,13 @@ std::wstring longPath(const std::wstring& path);
 // Creates the folders above `file` that are missing, as Windows does for the copy.
 bool makeParentFolders(const std::wstring& file);
 
-// Makes `copy` a byte copy of `real`, written as the user's own new file (not with the real
-// file's attributes, which may forbid writing). The bytes go into a temporary file beside the
-// copy, which is then moved into place without replacing anything: the copy is whole or absent,
-// however the write stops. A copy that another writer made meanwhile is kept, and ours removed.
-// On failure no copy and no temporary file are left.
+// Makes `copy` a byte copy of `real` (of at most the writer's size cap), written as the user's own
+// new file (not with the real file's attributes, which may forbid writing). The bytes go into a
+// temporary file beside the copy, which is then moved into place without replacing anything: the
+// copy is whole or absent, however the write stops. A copy that another writer made meanwhile is
+// kept, and ours removed. On failure no copy and no temporary file are left. A temporary file
+// left beside the copy by a write that was killed is removed first; one that another writer holds
+// open is not.
 bool seedCopy(const std::wstring& real, const std::wstring& copy);
 
 namespace testing {

@@ -3,9 +3,11 @@
 
 #include "PathNames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <optional>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -145,48 +147,29 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
     return found;
 }
 
-// Windows' name rules apply to what the game sees: every name of a Windows path, and the file's
-// own name. A folder of a path on this machine that already exists as typed is taken as it is,
-// whatever Windows would make of its name ("F.E.A.R.", "Jeu "): the game inside never sees it.
-void applyNameRules(const std::string& root, std::vector<Name>& names, bool windowsPath) {
-    if (names.empty())
-        return;
-    const std::size_t file = names.size() - 1;
-    std::string folders = root;
-    for (std::size_t i = 0; i < file; ++i)
-        folders = joined(folders, names[i].text);
-    struct stat info {};
-    // Most often every folder exists as typed: one look settles them all.
-    const bool foldersExist = !windowsPath && lstat(folders.c_str(), &info) == 0;
-    std::string path = root;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        Name& name = names[i];
-        const bool takenAsItIs =
-            !name.typed || (!windowsPath && i != file &&
-                            (foldersExist || lstat(joined(path, name.text).c_str(), &info) == 0));
-        if (!takenAsItIs)
+// Windows' name rules apply to every name of a Windows path, and to the file's own name.
+void applyNameRules(std::vector<Name>& names) {
+    for (Name& name : names)
+        if (name.typed)
             name.text = windowsName(name.text);
-        path = joined(path, name.text);
-    }
 }
 
-} // namespace
+// The path of `name` in `directory` as it exists on disk: exactly, else without regard to case;
+// nothing when it is not there.
+std::optional<std::string> existingEntry(const std::string& directory, std::string_view name) {
+    std::string exact = joined(directory, name);
+    struct stat info {};
+    if (lstat(exact.c_str(), &info) == 0)
+        return exact;
+    const std::string other = entryIgnoringCase(directory, name);
+    if (other.empty())
+        return std::nullopt;
+    return joined(directory, other);
+}
 
-std::string toLocalPath(std::string_view typed) {
-    if (isNetworkOrDevicePath(typed))
-        throw std::invalid_argument("network or device path");
-    std::string root = "/";
-    std::vector<Name> names;
-    const bool windowsPath = startsWithDrive(typed);
-    if (windowsPath) {
-        root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
-        typed.remove_prefix(2);
-    } else if (typed.empty() || !isSeparator(typed.front())) {
-        appendNames(currentDirectory(), names, false);
-    }
-    appendNames(typed, names, true);
-    applyNameRules(root, names, windowsPath);
-
+// Each name as it exists on disk, exactly first, else without regard to case; from the first
+// name that is not there on, the names as they are.
+std::string matchedOnDisk(const std::string& root, const std::vector<Name>& names) {
     // Most often the path exists as typed: one look settles it.
     std::string path = root;
     for (const Name& name : names)
@@ -198,27 +181,90 @@ std::string toLocalPath(std::string_view typed) {
     path = root;
     bool exists = true;
     for (const Name& name : names) {
-        const std::string exact = joined(path, name.text);
-        struct stat info {};
-        if (!exists || lstat(exact.c_str(), &info) == 0) {
-            path = exact;
-            continue;
-        }
-        const std::string other = entryIgnoringCase(path, name.text);
-        exists = !other.empty();
-        path = exists ? joined(path, other) : exact;
+        const auto found = exists ? existingEntry(path, name.text) : std::nullopt;
+        exists = found.has_value();
+        path = exists ? *found : joined(path, name.text);
     }
     return path;
 }
 
+// A path that starts with "/" is a path on this machine, where "\" is an ordinary character of a
+// name ("AC\DC" is a folder a Wine prefix may live in): only "/" separates its folders, and
+// "." and ".." are left to the system, which follows links before it climbs. The file's name
+// follows the last "/" or "\", so that a folder of this machine joined to a file name with "\"
+// works as typed. A folder is taken as it exists on disk, exactly first, else without regard to
+// case, whatever Windows would make of its name ("F.E.A.R.", "Jeu "): the game inside never sees
+// it. Only a folder that is not there, and the file's own name, follow Windows' rules.
+std::string pathOnThisMachine(std::string_view typed) {
+    const std::size_t last = typed.find_last_of("/\\");
+    const std::string_view file = typed.substr(last + 1);
+    std::string_view folders = typed.substr(0, last);
+    while (!folders.empty() && folders.back() == '\\')
+        folders.remove_suffix(1); // "/jeux\\" + "\\" + file: the names between are empty
+
+    // Most often the folders exist as typed: one look settles them.
+    std::string path = folders.empty() ? "/" : std::string(folders);
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0)
+        return fileIn(path, file);
+
+    path = "/";
+    bool exists = true;
+    std::size_t pos = 0;
+    while (pos < folders.size()) {
+        const std::size_t end = std::min(folders.find('/', pos), folders.size());
+        const std::string_view name = folders.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty())
+            continue;
+        if (name == "." || name == "..") {
+            path = joined(path, name);
+            continue;
+        }
+        std::optional<std::string> found = exists ? existingEntry(path, name) : std::nullopt;
+        if (!found && exists)
+            found = existingEntry(path, windowsName(name));
+        exists = found.has_value();
+        path = exists ? *found : joined(path, name);
+    }
+    return exists ? fileIn(path, file) : joined(path, windowsName(file));
+}
+
+} // namespace
+
+std::string toLocalPath(std::string_view typed) {
+    if (isNetworkOrDevicePath(typed))
+        throw std::invalid_argument("network or device path");
+    if (!typed.empty() && typed.front() == '/')
+        return pathOnThisMachine(typed);
+    std::string root = "/";
+    std::vector<Name> names;
+    if (startsWithDrive(typed)) {
+        root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
+        typed.remove_prefix(2);
+    } else if (typed.empty() || !isSeparator(typed.front())) {
+        appendNames(currentDirectory(), names, false);
+    }
+    appendNames(typed, names, true);
+    applyNameRules(names);
+    return matchedOnDisk(root, names);
+}
+
+std::string entryFor(const std::vector<std::string>& entries, std::string_view name) {
+    const std::string windows = windowsName(name);
+    std::string found;
+    for (const std::string& entry : entries) {
+        if (entry == windows)
+            return entry;
+        if (sameIgnoringCase(entry, windows) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found.empty() ? windows : found;
+}
+
 std::string fileIn(const std::string& directory, std::string_view name) {
     const std::string windows = windowsName(name);
-    std::string exact = joined(directory, windows);
-    struct stat info {};
-    if (lstat(exact.c_str(), &info) == 0)
-        return exact;
-    const std::string other = entryIgnoringCase(directory, windows);
-    return other.empty() ? exact : joined(directory, other);
+    return existingEntry(directory, windows).value_or(joined(directory, windows));
 }
 
 } // namespace winpath

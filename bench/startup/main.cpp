@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up benchmark of the main window against bare Qt windows built in the same tree:
+// Start-up benchmark of the main window against a bare Qt window, a program built apart and linked
+// with Qt alone (velandor_bare_window):
 //   - process start to the first paint of the window, and the peak RSS up to that paint, against a
 //     bare window with about thirty child widgets (median of RUNS alternating runs, as ratios);
 //     what the program loads once it has painted (the large icon sizes) shows in the RSS of the
@@ -44,8 +45,11 @@ long long monotonicNs() {
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
-// Runs this program again as a child measuring `measure` of `subject`.
+// Runs the program that shows `subject`, measuring `measure`: this one again for the program, the
+// bare window's own for the others.
 Outcome runChildProcess(const char* self, const char* measure, const char* subject) {
+    if (std::strcmp(subject, "velandor") != 0)
+        self = BARE_WINDOW_PROGRAM;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         std::perror("pipe");
@@ -109,8 +113,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
         if (argc != 4)
             return 2;
+        if (std::strcmp(argv[3], "velandor") != 0)
+            return 2;
         int childArgc = 1;
-        return runChild(childArgc, argv, argv[2], argv[3]);
+        return runChild(childArgc, argv, argv[2]);
     }
     // A child never measures in turn, whatever its arguments.
     if (std::getenv(kChildMarker) != nullptr)

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QToolButton>
+#include <stdexcept>
 
 namespace forms {
 
@@ -143,15 +144,17 @@ void FieldDropDown::open() {
     if (isOpen())
         return;
     ++opening_;
+    // Started before the list shows, so that a search that cannot start leaves no waiting line.
+    if (!searching_)
+        startSearch();
     showOneLine(texts_.searching);
     placeList();
     list().show();
     list().setFocus(Qt::PopupFocusReason);
-    startSearch();
 }
 
 // The search runs on a thread of its own, which ends by itself however long it takes; its rows
-// reach this object on the GUI thread, if the list it was started for is still open.
+// reach this object on the GUI thread. Throws when the thread cannot start.
 void FieldDropDown::startSearch() {
     RowSearch search = rows_();
     auto outcome = std::make_shared<SearchOutcome>();
@@ -164,17 +167,39 @@ void FieldDropDown::startSearch() {
     });
     const quint64 opening = opening_;
     connectHandler(worker, &QThread::finished, this, [this, outcome, opening] {
-        if (opening != opening_ || !isOpen())
-            return;
-        if (outcome->failure) {
-            close();
-            std::rethrow_exception(outcome->failure);
-        }
-        showRows(outcome->rows);
-        placeList();
+        searchEnded(opening, outcome->rows, outcome->failure);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
+    // A thread that could not be made is neither running nor finished; Qt only warns.
+    if (!worker->isRunning() && !worker->isFinished()) {
+        delete worker;
+        throw std::runtime_error(texts_.cannotSearch.toStdString());
+    }
+    searching_ = true;
+}
+
+void FieldDropDown::searchEnded(quint64 opening, const QList<Row>& rows,
+                                const std::exception_ptr& failure) {
+    searching_ = false;
+    if (!isOpen())
+        return;
+    if (opening != opening_) {
+        // The list open now waited for this search: its own starts now.
+        try {
+            startSearch();
+        } catch (...) {
+            close();
+            throw;
+        }
+        return;
+    }
+    if (failure) {
+        close();
+        std::rethrow_exception(failure);
+    }
+    showRows(rows);
+    placeList();
 }
 
 void FieldDropDown::close() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <QList>
 #include <QObject>
@@ -21,7 +22,10 @@ namespace forms {
 // The rows are searched for at every opening, so that the list is never older than the moment
 // it shows, and off the GUI thread, so that a search that takes its time (a disk that does not
 // answer) never freezes the window: the list shows one waiting line until the rows arrive, and
-// rows that arrive once the list has closed are dropped.
+// rows that arrive once the list has closed, or for an earlier opening, are dropped. One search
+// at most is in flight: an opening while one runs waits for it to end, then starts its own. A
+// search that cannot start (no thread left) goes to the failure handling with `cannotSearch`,
+// and the list stays closed.
 class FieldDropDown : public QObject {
     Q_OBJECT
 public:
@@ -35,10 +39,11 @@ public:
     using RowSource = std::function<RowSearch()>;
 
     struct Texts {
-        QString empty;      // the one line shown when there is nothing to offer
-        QString searching;  // the one line shown while the rows are searched for
-        QString buttonName; // the arrow button's accessible name, for screen readers
-        QString listName;   // the list's
+        QString empty;        // the one line shown when there is nothing to offer
+        QString searching;    // the one line shown while the rows are searched for
+        QString buttonName;   // the arrow button's accessible name, for screen readers
+        QString listName;     // the list's
+        QString cannotSearch; // the failure shown when the search cannot start
     };
 
     FieldDropDown(QLineEdit& field, RowSource rows, Texts texts);
@@ -54,6 +59,7 @@ protected:
 private:
     void placeButton();
     void startSearch();
+    void searchEnded(quint64 opening, const QList<Row>& rows, const std::exception_ptr& failure);
     void showRows(const QList<Row>& choices);
     void showOneLine(const QString& text);
     void placeList();
@@ -67,6 +73,7 @@ private:
     QPointer<QListWidget> list_; // made at the first opening
     // Counts the openings: a search's rows are shown only if no other opening came since.
     quint64 opening_ = 0;
+    bool searching_ = false; // a search is in flight
 };
 
 } // namespace forms

@@ -9,13 +9,18 @@
 
 #include <future>
 #include <memory>
+#include <pthread.h>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 using forms::FieldDropDown;
@@ -24,6 +29,47 @@ namespace {
 
 const QString kSearching = QStringLiteral("Recherche…");
 const QString kEmpty = QStringLiteral("Rien");
+const QString kCannotSearch = QStringLiteral("Pas de recherche possible");
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// While it lives, no new thread can be made: every new thread asks for a stack of 1 GiB, and the
+// address space may grow by 64 MiB only. (A larger stack than any thread had before, so that
+// none that the C library keeps from ended threads serves.) Small allocations still succeed.
+class NoRoomForThreads {
+public:
+    NoRoomForThreads() {
+        if (pthread_getattr_default_np(&oldDefault_) != 0 || getrlimit(RLIMIT_AS, &oldLimit_) != 0)
+            return;
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t(1) << 30);
+        const bool stackSet = pthread_setattr_default_np(&huge) == 0;
+        pthread_attr_destroy(&huge);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!stackSet || !statm.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t mapped =
+            statm.readAll().split(' ').front().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit tight{mapped + (rlim_t(64) << 20), oldLimit_.rlim_max};
+        set_ = setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~NoRoomForThreads() {
+        setrlimit(RLIMIT_AS, &oldLimit_);
+        pthread_setattr_default_np(&oldDefault_);
+        pthread_attr_destroy(&oldDefault_);
+    }
+    bool isSet() const { return set_; }
+
+private:
+    pthread_attr_t oldDefault_{};
+    rlimit oldLimit_{};
+    bool set_ = false;
+};
 
 // A search held until the test lets it end, as one behind a disk that does not answer.
 struct HeldSearch {
@@ -48,6 +94,9 @@ private slots:
     void windowAnswersWhileTheSearchHangs_data();
     void windowAnswersWhileTheSearchHangs();
     void rowsOfAnEarlierOpeningAreDropped();
+    void oneSearchInFlight();
+    void searchThatCannotStart();
+    void windowClosedWhileTheSearchHangs();
     void failedSearchGoesToTheFailureHandling();
     void arrowToggles();
     void pressOutsideOnlyCloses_data();
@@ -71,6 +120,7 @@ private:
     // What the next openings' searches return, or throw when `failure` is set.
     QList<FieldDropDown::Row> found;
     QString failure;
+    int searchesStarted = 0;
     std::shared_ptr<HeldSearch> held;
     QList<std::shared_ptr<HeldSearch>> allHeld;
 };
@@ -80,21 +130,27 @@ void TestFieldDropDown::init() {
     found = {{QStringLiteral("Premier"), QStringLiteral("/un")},
              {QStringLiteral("Second"), QStringLiteral("/deux")}};
     failure.clear();
+    searchesStarted = 0;
     held.reset();
     window = new TestWindow;
-    dropDown = new FieldDropDown(
-        *window->edit,
-        [this]() -> FieldDropDown::RowSearch {
-            // Read on the GUI thread; the search itself only touches its own copies.
-            return [rows = found, failed = failure, wait = held] {
-                if (wait)
-                    wait->released.wait();
-                if (!failed.isEmpty())
-                    throw std::runtime_error(failed.toStdString());
-                return rows;
-            };
-        },
-        {.empty = kEmpty, .searching = kSearching, .buttonName = {}, .listName = {}});
+    dropDown = new FieldDropDown(*window->edit,
+                                 [this]() -> FieldDropDown::RowSearch {
+                                     // Read on the GUI thread; the search itself only touches its
+                                     // own copies.
+                                     ++searchesStarted;
+                                     return [rows = found, failed = failure, wait = held] {
+                                         if (wait)
+                                             wait->released.wait();
+                                         if (!failed.isEmpty())
+                                             throw std::runtime_error(failed.toStdString());
+                                         return rows;
+                                     };
+                                 },
+                                 {.empty = kEmpty,
+                                  .searching = kSearching,
+                                  .buttonName = {},
+                                  .listName = {},
+                                  .cannotSearch = kCannotSearch});
     window->Show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->edit->setFocus();
@@ -150,7 +206,11 @@ void TestFieldDropDown::rowsShowOnceTheSearchEnds() {
     QCOMPARE(rows(), QStringList{kSearching});
     // Nothing to choose yet: Enter closes the list, and the field keeps its text.
     window->edit->setText(QStringLiteral("/avant"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(openList() == nullptr);
+    QCOMPARE(window->edit->text(), QStringLiteral("/avant"));
     search->end();
+    QTest::keyClick(window->edit, Qt::Key_F4);
     QTRY_COMPARE(rows(), (QStringList{QStringLiteral("Premier"), QStringLiteral("Second")}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -188,7 +248,8 @@ void TestFieldDropDown::windowAnswersWhileTheSearchHangs() {
 }
 
 // Rows that arrive after their list has closed never show: not in a later opening's list, nor
-// as a list that opens by itself.
+// as a list that opens by itself. The later opening searches for its own once the earlier search
+// has ended.
 void TestFieldDropDown::rowsOfAnEarlierOpeningAreDropped() {
     auto first = holdNextSearch();
     QTest::keyClick(window->edit, Qt::Key_F4);
@@ -196,20 +257,69 @@ void TestFieldDropDown::rowsOfAnEarlierOpeningAreDropped() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(openList() == nullptr);
 
-    first->end();
-    QTest::qWait(100);
-    QVERIFY(settled());
-    QVERIFY(openList() == nullptr);
-
     auto second = holdNextSearch();
     found = {{QStringLiteral("Nouveau"), QStringLiteral("/nouveau")}};
     QTest::keyClick(window->edit, Qt::Key_F4);
     QTRY_VERIFY(openList() != nullptr);
+    first->end();
     QTest::qWait(100);
     QVERIFY(settled());
     QCOMPARE(rows(), QStringList{kSearching});
     second->end();
     QTRY_COMPARE(rows(), QStringList{QStringLiteral("Nouveau")});
+}
+
+// Openings while a search hangs start no other search: one thread at most, however often the
+// list is opened.
+void TestFieldDropDown::oneSearchInFlight() {
+    auto hanging = holdNextSearch();
+    for (int opening = 0; opening < 5; ++opening) {
+        QTest::keyClick(window->edit, Qt::Key_F4);
+        QTRY_VERIFY(openList() != nullptr);
+        QCOMPARE(rows(), QStringList{kSearching});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(openList() == nullptr);
+    }
+    QCOMPARE(searchesStarted, 1);
+    held.reset();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    hanging->end();
+    QTRY_COMPARE(rows().size(), 2);
+    QCOMPARE(searchesStarted, 2);
+}
+
+// No thread can be made for the search: the failure is shown, no waiting line stays, and the
+// next opening, with threads to spare again, works.
+void TestFieldDropDown::searchThatCannotStart() {
+    forms::MessageDialogSeam::setNextAnswer(forms::IdOk);
+    {
+        // Every new thread asks for a stack far larger than the address space left to it.
+        const NoRoomForThreads noRoom;
+        QVERIFY(noRoom.isSet());
+        QTest::keyClick(window->edit, Qt::Key_F4);
+    }
+    QCOMPARE(forms::MessageDialogSeam::shown().size(), 1);
+    QCOMPARE(forms::MessageDialogSeam::shown().front().text, kCannotSearch);
+    QVERIFY(settled());
+    QVERIFY(openList() == nullptr);
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_COMPARE(rows().size(), 2);
+}
+
+// The window goes while its search hangs; the search ends afterwards, and nothing is left of it.
+void TestFieldDropDown::windowClosedWhileTheSearchHangs() {
+    const int threadsBefore = threadsOfThisProcess();
+    auto search = holdNextSearch();
+    QTest::keyClick(window->edit, Qt::Key_F4);
+    QTRY_VERIFY(openList() != nullptr);
+    QCOMPARE(threadsOfThisProcess(), threadsBefore + 1);
+    window->close();
+    delete window;
+    window = nullptr;
+    search->end();
+    QTRY_COMPARE(threadsOfThisProcess(), threadsBefore);
+    QVERIFY(settled());
+    QVERIFY(openList() == nullptr);
 }
 
 void TestFieldDropDown::failedSearchGoesToTheFailureHandling() {

@@ -2,14 +2,19 @@
 // The prefix search over a fixture home directory holding every manager's files, damaged ones
 // among them: what it must find, in which order, and what it must skip without a word.
 #include "FixtureHome.h"
+#include "MountProbes.h"
 #include "Reachability.h"
 #include "WinePrefixes.h"
 
+#include <atomic>
 #include <future>
+#include <grp.h>
+#include <pwd.h>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +68,12 @@ private slots:
     void offersAnyFolderNameAndFindsTheFileInAnyCase_data();
     void offersAnyFolderNameAndFindsTheFileInAnyCase();
     void leavesOutAPlaceThatDoesNotAnswer();
+    void siblingsBehindASilentMountWaitOnce();
+    void placeBehindASilentMountWhateverItsPath_data();
+    void placeBehindASilentMountWhateverItsPath();
+    void placesLeftOutWhenNoThreadStarts();
+    void mountOfAPlace_data();
+    void mountOfAPlace();
 
 private:
     std::vector<WinePrefix> search() const {
@@ -338,6 +349,54 @@ void TestPrefixes::offersAnyFolderNameAndFindsTheFileInAnyCase() {
     QCOMPARE(at < 3, holds);
 }
 
+namespace {
+
+// A share that stops answering: every look at its mount point waits until it is let go, and the
+// looks stuck there are counted.
+struct SilentShare {
+    std::string point;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> stuck{0};
+    std::atomic<bool> answering{true};
+
+    ~SilentShare() { letGo(); }
+    void letGo() {
+        answering = true;
+        if (released.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            release.set_value();
+        // No look may outlive the test.
+        for (int i = 0; i < 500 && stuck.load() > 0; ++i)
+            QTest::qSleep(10);
+    }
+    // The probes of a program whose share is this one; the other mounts are looked at for real.
+    std::unique_ptr<prefixes::MountProbes> probes(std::chrono::milliseconds patience) {
+        return std::make_unique<prefixes::MountProbes>(
+            prefixes::MountProbes::Timing{patience, prefixes::kMountSilence},
+            [this](const std::string& path) {
+                if (path != point || answering)
+                    return prefixes::MountProbes::statLook(path);
+                ++stuck;
+                released.wait();
+                --stuck;
+            });
+    }
+    // This machine's mount table, with the share mounted at its point.
+    std::vector<prefixes::Mount> mounts() const {
+        auto table = prefixes::readMountTable();
+        table.push_back({point, "0:4242"});
+        return table;
+    }
+};
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+} // namespace
+
 // A Steam library on a share that no longer answers: looking at it blocks. The search gives the
 // place up and offers every other prefix.
 void TestPrefixes::leavesOutAPlaceThatDoesNotAnswer() {
@@ -364,23 +423,170 @@ void TestPrefixes::leavesOutAPlaceThatDoesNotAnswer() {
     };
 
     // While it answers, the share's prefix is offered.
-    prefixes::Reachability answering(std::chrono::milliseconds(2000));
-    const auto withShare = prefixes::findWinePrefixes(user, "Quorbel.ini", answering);
+    SilentShare nas;
+    nas.point = share.path().toStdString();
+    const auto probes = nas.probes(std::chrono::milliseconds(200));
+    prefixes::Reachability first(*probes, nas.mounts());
+    const auto withShare = prefixes::findWinePrefixes(user, "Quorbel.ini", first);
     QVERIFY(offered(withShare));
 
-    // Then it stops answering: every look at it waits until the test ends.
-    std::promise<void> end;
-    std::shared_future<void> ended = end.get_future().share();
-    const std::string silent = library.toStdString();
-    prefixes::Reachability waiting(std::chrono::milliseconds(200),
-                                   [ended, silent](const std::string& path) {
-                                       if (path.starts_with(silent))
-                                           ended.wait();
-                                   });
-    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", waiting);
-    end.set_value();
+    // Then it stops answering, in a program that has not looked at it yet.
+    nas.answering = false;
+    const auto laterProbes = nas.probes(std::chrono::milliseconds(200));
+    prefixes::Reachability later(*laterProbes, nas.mounts());
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", later);
     QVERIFY(!offered(found));
     QCOMPARE(found.size(), withShare.size() - 1);
+}
+
+// Five prefixes on one NAS gone away, and the list opened ten times: the first opening waits
+// once for the whole mount, the next ones not at all, and one thread stays stuck on it.
+void TestPrefixes::siblingsBehindASilentMountWaitOnce() {
+    QTemporaryDir share;
+    QVERIFY(share.isValid());
+    const QStringList siblings = {"a", "b", "c", "d", "e"};
+    for (const QString& sibling : siblings)
+        QVERIFY(QDir().mkpath(share.path() + "/" + sibling + "/drive_c/windows"));
+    SilentShare nas;
+    nas.point = share.path().toStdString();
+    nas.answering = false;
+    const auto probes = nas.probes(prefixes::kMountPatience);
+    const int threadsBefore = threadsOfThisProcess();
+
+    QList<qint64> waits;
+    for (int opening = 0; opening < 10; ++opening) {
+        QElapsedTimer clock;
+        clock.start();
+        prefixes::Reachability reach(*probes, nas.mounts());
+        for (const QString& sibling : siblings)
+            QVERIFY(!reach.answers((share.path() + "/" + sibling).toStdString()));
+        QVERIFY(reach.answers(home_)); // the home's own mount answers meanwhile
+        waits << clock.elapsed();
+    }
+    qInfo() << "waits (ms):" << waits;
+    QVERIFY2(waits[0] >= prefixes::kMountPatience.count() - 50 &&
+                 waits[0] <= prefixes::kMountPatience.count() + 500,
+             "the first opening waits once for the mount");
+    for (int opening = 1; opening < 10; ++opening)
+        QVERIFY2(waits[opening] < 100, "a later opening waits on the silent mount");
+    QCOMPARE(nas.stuck.load(), 1);
+    QCOMPARE(threadsOfThisProcess(), threadsBefore + 1);
+}
+
+// Where a place lies is told by the mount table, not by how its path reads: a share mounted
+// inside the home, a link to a share, a path that climbs out of the home.
+void TestPrefixes::placeBehindASilentMountWhateverItsPath_data() {
+    QTest::addColumn<QString>("place"); // under the home; the share is mounted at ~/NAS
+    QTest::newRow("share mounted inside the home") << "NAS/Jeu";
+    QTest::newRow("link to a share") << "Partage/Jeu";
+    QTest::newRow("dot-dot into a share") << ".steam/../NAS/Jeu";
+}
+
+void TestPrefixes::placeBehindASilentMountWhateverItsPath() {
+    QFETCH(QString, place);
+    const QString home = QString::fromStdString(home_);
+    QVERIFY(QDir().mkpath(home + "/NAS/Jeu"));
+    QVERIFY(QFile::link(home + "/NAS", home + "/Partage"));
+    SilentShare nas;
+    nas.point = home_ + "/NAS";
+    const std::string path = home_ + "/" + place.toStdString();
+
+    const auto answering = nas.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability before(*answering, nas.mounts());
+    QVERIFY(before.answers(path));
+
+    nas.answering = false;
+    const auto silent = nas.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability after(*silent, nas.mounts());
+    QVERIFY(!after.answers(path));
+    QVERIFY(after.answers(home_ + "/.local/share"));
+    QCOMPARE(nas.stuck.load(), 1);
+}
+
+// No thread left for a probe (the user's process limit reached): the places are left out, and
+// the search ends normally, without a word in English. The same search with threads to spare
+// finds the prefixes.
+void TestPrefixes::placesLeftOutWhenNoThreadStarts() {
+    const QString home = QString::fromStdString(home_);
+    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
+    while (folders.hasNext())
+        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
+    const QString lister = home + "/prefix_lister";
+    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
+    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+    // Root is above the limit: the lister runs as nobody, who has no other process.
+    const bool asNobody = geteuid() == 0;
+    const passwd* nobody = getpwnam("nobody");
+    QVERIFY(nobody != nullptr);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+
+    for (const bool limited : {false, true}) {
+        QProcess process;
+        process.setChildProcessModifier([asNobody, uid, gid, limited] {
+            if (asNobody && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+                _exit(3);
+            const rlimit one{1, 1};
+            if (limited && setrlimit(RLIMIT_NPROC, &one) != 0)
+                _exit(4);
+        });
+        // A sanitized build's leak check at the end needs a thread of its own, which cannot
+        // start either.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        process.setProcessEnvironment(environment);
+        process.start(lister, {home});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray listed = process.readAllStandardOutput();
+        if (limited)
+            QCOMPARE(listed, QByteArray());
+        else
+            QVERIFY2(listed.contains("Quorbel Quest"), listed.constData());
+    }
+}
+
+// The mount a place lies on, from a mount table as the kernel writes it: escaped blanks in a
+// mount point, a mount hiding another on the same point, a point that only begins like another.
+void TestPrefixes::mountOfAPlace_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("the root") << "/"
+                              << "8:1";
+    QTest::newRow("under the root only") << "/usr/bin"
+                                         << "8:1";
+    QTest::newRow("a mount point with a blank") << "/media/moi/Mon Disque/Jeux"
+                                                << "8:17";
+    QTest::newRow("a point that only begins like a mount's") << "/media/moi/Mon Disque2"
+                                                             << "8:1";
+    QTest::newRow("the later of two mounts on one point") << "/mnt/nas/jeux"
+                                                          << "0:52";
+    QTest::newRow("a mount inside a mount") << "/home/moi/NAS/x"
+                                            << "0:60";
+    QTest::newRow("the home's own") << "/home/moi/Jeux"
+                                    << "8:2";
+}
+
+void TestPrefixes::mountOfAPlace() {
+    QFETCH(QString, place);
+    QFETCH(QString, device);
+    const auto mounts = prefixes::parseMountTable(
+        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+        "30 22 8:2 / /home rw,relatime shared:2 - ext4 /dev/sda2 rw\n"
+        "41 22 8:17 / /media/moi/Mon\\040Disque rw,nosuid - vfat /dev/sdb1 rw\n"
+        "damaged line\n"
+        "50 22 0:51 / /mnt/nas rw - nfs4 nas:/old rw\n"
+        "51 50 0:52 / /mnt/nas rw - nfs4 nas:/jeux rw\n"
+        "60 30 0:60 / /home/moi/NAS rw - cifs //nas/jeux rw\n");
+    QCOMPARE(mounts.size(), std::size_t(6));
+    const prefixes::Mount* mount = prefixes::mountOf(mounts, place.toStdString());
+    QVERIFY(mount != nullptr);
+    QCOMPARE(QString::fromStdString(mount->device), device);
 }
 
 QTEST_GUILESS_MAIN(TestPrefixes)

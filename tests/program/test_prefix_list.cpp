@@ -232,6 +232,9 @@ void TestPrefixList::folderNamesWindowsWouldRefuse_data() {
     QTest::addColumn<QString>("folder");
     QTest::newRow("trailing dots") << QStringLiteral("F.E.A.R.");
     QTest::newRow("trailing space") << QStringLiteral("Jeu ");
+    // A backslash is a character of a folder's name on this machine, not a separator.
+    QTest::newRow("backslash") << QStringLiteral("AC\\DC");
+    QTest::newRow("dot-dot between backslashes") << QStringLiteral("p\\..\\..\\evil");
 }
 void TestPrefixList::folderNamesWindowsWouldRefuse() {
     QFETCH(QString, folder);
@@ -264,7 +267,8 @@ void TestPrefixList::fileInCapitalsComesFirstAndIsUpdated() {
     old.close();
 
     openWithF4();
-    QVERIFY(rows().indexOf(QStringLiteral("PlayOnLinux — Ancien")) < 3);
+    const auto at = rows().indexOf(QStringLiteral("PlayOnLinux — Ancien"));
+    QVERIFY2(at >= 0 && at < 3, "not among the prefixes holding the file");
     choose(QStringLiteral("PlayOnLinux — Ancien"));
     pressConfigurer();
     QCOMPARE(QDir(windows).entryList(QDir::Files), QStringList{QStringLiteral("QUORBEL.INI")});

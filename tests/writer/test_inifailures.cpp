@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,18 +28,44 @@ QString failureText(const QString& fileName) {
     return "Impossible d'écrire dans " + fileName;
 }
 
-// The file's owner at work between the writer's read and its rewrite in place: a FIFO in the
-// file's place, read by someone or not.
-bool fifoHasReader = false;
-int fifoReader = -1;
+// Someone else at work between the writer's read and its rewrite in place: the file's owner
+// putting something else in the file's place, or the game (or Wine), which take no lock,
+// writing the file itself.
+enum Meddling { FifoInPlace, OtherFileInPlace, Grown, RewrittenSameSize, TimesPutBack };
+Meddling meddling = FifoInPlace;
+const QByteArray kGrownContent = kOldContent + "grmode=1\r\n";
+const QByteArray kOtherContent = "; réglages\r\n[setup]\r\nwm=999\r\n"; // kOldContent's size
 
-void putFifoInPlace(const std::string& path) {
-    if (unlink(path.c_str()) != 0 || mkfifo(path.c_str(), 0666) != 0)
-        return; // the file stays, and the test sees it written
-    if (fifoHasReader)
-        fifoReader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+void meddle(const std::string& path) {
+    const QString file = QFile::decodeName(path.c_str());
+    struct stat read {};
+    if (stat(path.c_str(), &read) != 0)
+        return;
+    // Past the tick of the file system's clock in which the writer read the file.
+    if (meddling == RewrittenSameSize || meddling == TimesPutBack)
+        QThread::msleep(30);
+    switch (meddling) {
+    case FifoInPlace:
+        if (unlink(path.c_str()) == 0)
+            mkfifo(path.c_str(), 0666);
+        break;
+    case OtherFileInPlace:
+        if (unlink(path.c_str()) == 0)
+            writeFile(file, kOtherContent);
+        break;
+    case Grown:
+        writeFile(file, kGrownContent);
+        break;
+    case RewrittenSameSize:
+    case TimesPutBack:
+        writeFile(file, kOtherContent);
+        break;
+    }
+    if (meddling == TimesPutBack) {
+        const timespec times[2] = {read.st_atim, read.st_mtim};
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
 }
-
 } // namespace
 
 class TestIniFailures : public QObject {
@@ -54,8 +81,8 @@ private slots:
     void settingsFileSize_data();
     void settingsFileSize();
     void memoryRunsOut();
-    void fifoPutInPlaceOfTheFile_data();
-    void fifoPutInPlaceOfTheFile();
+    void fileMeddledWithBeforeTheRewriteInPlace_data();
+    void fileMeddledWithBeforeTheRewriteInPlace();
     void symlinkModeAndOwnerKept();
 
 private:
@@ -259,31 +286,31 @@ void TestIniFailures::memoryRunsOut() {
     QCOMPARE(snapshot(dir.path()), before);
 }
 
-void TestIniFailures::fifoPutInPlaceOfTheFile_data() {
-    QTest::addColumn<bool>("read");
-    QTest::newRow("nobody reads the FIFO") << false;
-    QTest::newRow("someone reads the FIFO") << true;
+void TestIniFailures::fileMeddledWithBeforeTheRewriteInPlace_data() {
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QByteArray>("left"); // what the other writer left, kept as it is
+    QTest::newRow("a FIFO nobody reads in its place") << int(FifoInPlace) << QByteArray();
+    QTest::newRow("another file in its place") << int(OtherFileInPlace) << kOtherContent;
+    QTest::newRow("the file grown") << int(Grown) << kGrownContent;
+    QTest::newRow("the file rewritten, same size") << int(RewrittenSameSize) << kOtherContent;
+    QTest::newRow("rewritten, modification time put back") << int(TimesPutBack) << kOtherContent;
 }
 
-// A second link makes the write go in place. The FIFO put in the file's place just before is
-// refused at once, in French, instead of waiting for a reader for good (the test's timeout
-// catches a write that waits), and nothing goes into it.
-void TestIniFailures::fifoPutInPlaceOfTheFile() {
-    QFETCH(bool, read);
+// A second link makes the write go in place. Whatever happened to the file since it was read,
+// the write is refused at once, in French (the test's timeout catches one that waits on the
+// FIFO), and touches nothing: what the other writer left stays as it left it.
+void TestIniFailures::fileMeddledWithBeforeTheRewriteInPlace() {
+    QFETCH(int, what);
+    QFETCH(QByteArray, left);
     QTemporaryDir dir;
     const QString file = dir.filePath("Quorbel.ini");
     const QString otherName = dir.filePath("autre-nom.ini");
     QVERIFY(writeFile(file, kOldContent));
     QVERIFY(link(QFile::encodeName(file).constData(), QFile::encodeName(otherName).constData()) ==
             0);
-    fifoHasReader = read;
-    atomicfile::testing::beforeRewriteInPlace = putFifoInPlace;
-    const auto unhook = qScopeGuard([] {
-        atomicfile::testing::beforeRewriteInPlace = nullptr;
-        if (fifoReader >= 0)
-            close(fifoReader);
-        fifoReader = -1;
-    });
+    meddling = Meddling(what);
+    atomicfile::testing::beforeRewriteInPlace = meddle;
+    const auto unhook = qScopeGuard([] { atomicfile::testing::beforeRewriteInPlace = nullptr; });
 
     try {
         TIniFile(file.toStdString()).WriteString("setup", "wm", "6");
@@ -294,13 +321,14 @@ void TestIniFailures::fifoPutInPlaceOfTheFile() {
 
     struct stat info {};
     QVERIFY(lstat(QFile::encodeName(file).constData(), &info) == 0);
-    QVERIFY2(S_ISFIFO(info.st_mode), "no FIFO in the file's place");
-    if (read) {
-        QVERIFY(fifoReader >= 0);
-        char byte = 0;
-        QCOMPARE(::read(fifoReader, &byte, 1), ssize_t(0)); // no writer left, nothing written
-    }
-    QCOMPARE(readFile(otherName), kOldContent);
+    if (what == FifoInPlace)
+        QVERIFY2(S_ISFIFO(info.st_mode), "no FIFO in the file's place");
+    else
+        QCOMPARE(readFile(file), left);
+    // The other link is the file read: replaced, it keeps the old content; written to, it holds
+    // the other writer's.
+    const bool replaced = what == FifoInPlace || what == OtherFileInPlace;
+    QCOMPARE(readFile(otherName), replaced ? kOldContent : left);
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({"autre-nom.ini", "Quorbel.ini"}));

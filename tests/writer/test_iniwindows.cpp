@@ -164,7 +164,8 @@ private slots:
     }
 
     // Killed once the temporary file is created, the write leaves no copy: a partial one would
-    // stand for good, since a copy that exists is never seeded. The next write makes it whole.
+    // stand for good, since a copy that exists is never seeded. The next write makes it whole, and
+    // removes the temporary file the killed one left.
     void killedSeedLeavesNoCopy() {
         QTemporaryDir dir;
         const QString real = dir.filePath("Quorbel.ini");
@@ -182,6 +183,8 @@ private slots:
 
         QVERIFY(virtualstore::seedCopy(widePath(real), widePath(copy)));
         QCOMPARE(readFile(copy), content);
+        // The killed write's temporary file went with the next write.
+        QCOMPARE(entriesOf(dir.filePath("copie")), QStringList{"Quorbel.ini"});
     }
 
     // Another writer made the copy while ours was being written: theirs stays, ours goes.

@@ -33,8 +33,10 @@ private:
 void TestWinePath::init() {
     root_ = std::make_unique<QTemporaryDir>();
     QDir dir(root_->path());
-    for (const char* path : {"prefix/dosdevices", "prefix/drive_c/windows", "prefix/drive_c/Jeux",
-                             "elsewhere", "jeux", "F.E.A.R.", "Jeu ", "a:b"})
+    for (const char* path :
+         {"prefix/dosdevices", "prefix/drive_c/windows", "prefix/drive_c/Jeux", "elsewhere", "jeux",
+          "F.E.A.R.", "Jeu ", "a:b", "Games/F.E.A.R.", "CAS", "Cas", "AC\\DC", "AC/DC",
+          "pfx/p\\..\\..\\evil", "evil", "elsewhere/sub"})
         QVERIFY(dir.mkpath(path));
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/windows/quorbel.ini"), kOldContent));
     QVERIFY(writeFile(dir.filePath("prefix/drive_c/Jeux/Setup.ini"), kOldContent));
@@ -42,6 +44,7 @@ void TestWinePath::init() {
     QVERIFY(writeFile(dir.filePath("prefix/quorbel.ini"), kOldContent)); // outside the drive
     QVERIFY(QFile::link("../drive_c", dir.filePath("prefix/dosdevices/c:")));
     QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath("prefix/dosdevices/d:")));
+    QVERIFY(QFile::link(dir.filePath("elsewhere/sub"), dir.filePath("lien")));
     qputenv("WINEPREFIX", dir.filePath("prefix").toUtf8());
 }
 
@@ -88,6 +91,20 @@ void TestWinePath::landsIn_data() {
                                                              << "F.E.A.R./Quorbel.ini";
     QTest::newRow("folder not there as typed") << "%1/jeux. /Quorbel.ini"
                                                << "jeux/Quorbel.ini";
+    // Case comes before Windows' rules: the folders exist, in another case.
+    QTest::newRow("folder of this machine, other case, trailing dots")
+        << "%1/GAMES/F.E.A.R.\\Quorbel.ini"
+        << "Games/F.E.A.R./Quorbel.ini";
+    QTest::newRow("two cases of a folder, neither as typed") << "%1/cas/Quorbel.ini"
+                                                             << "CAS/Quorbel.ini";
+    // On this machine "\\" belongs to a folder's name; only the file's name follows one.
+    QTest::newRow("backslash in a folder of this machine") << "%1/AC\\DC\\Quorbel.ini"
+                                                           << "AC\\DC/Quorbel.ini";
+    QTest::newRow("dot-dot inside a folder's name") << "%1/pfx/p\\..\\..\\evil\\Quorbel.ini"
+                                                    << "pfx/p\\..\\..\\evil/Quorbel.ini";
+    // The system climbs from where a link leads, as a listing of the disk did.
+    QTest::newRow("dot-dot after a link") << "%1/lien/..\\Quorbel.ini"
+                                          << "elsewhere/Quorbel.ini";
 }
 
 void TestWinePath::landsIn() {
