@@ -54,6 +54,10 @@ debian_root_pristine() {
         if [ "$release" = sid ]; then
             echo "deb $debian_root_mirror sid main contrib" |
                 as_root tee "$pristine/etc/apt/sources.list" >/dev/null
+            # Sid's Release file is valid for a week only: a mirror or clock a little off would
+            # stop every install.
+            echo 'Acquire::Check-Valid-Until "false";' |
+                as_root tee "$pristine/etc/apt/apt.conf.d/50velandor-valid-until" >/dev/null
         else
             as_root tee "$pristine/etc/apt/sources.list" >/dev/null <<EOF
 deb $debian_root_mirror $release main
