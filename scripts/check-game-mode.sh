@@ -281,8 +281,9 @@ keys_note=$work/keys
 : >"$keys_note"
 
 in_root xdotool key alt+a
-wait_window '^Aide$' >/dev/null
+help_window=$(wait_window '^Aide$')
 shot help
+help_geometry=$(geometry "$help_window")
 help_closed=
 if has_keys Aide; then
     echo "PASS the help has the keyboard" >>"$keys_note"
@@ -302,11 +303,12 @@ else
 fi
 
 in_root xdotool key alt+c
-box=
+box='' box_geometry=''
 if box_window=$(wait_window '^(Information|Erreur)$'); then
     box_title=$(in_root xdotool getwindowname "$box_window")
     shot box
     box=/check/shots/box.png
+    box_geometry=$(geometry "$box_window")
     [ "$box_title" = Information ] ||
         echo "FAIL Configurer wrote the file: the box that came is titled '$box_title'" >>"$keys_note"
     if has_keys "$box_title"; then
@@ -326,8 +328,9 @@ status=0
 in_root python3 /check/measure.py --screen-height "$screen_h" --design-height "$design_h" \
     --main /check/shots/main.png --main-geometry "$main_geometry" \
     --list /check/shots/list.png ${list_geometry:+--list-geometry "$list_geometry"} \
-    --help-window /check/shots/help.png ${help_closed:+--help-closed "$help_closed"} \
-    ${box:+--box "$box"} || status=1
+    --help-window /check/shots/help.png --help-geometry "$help_geometry" \
+    ${help_closed:+--help-closed "$help_closed"} \
+    ${box:+--box "$box" --box-geometry "$box_geometry"} || status=1
 cat "$keys_note"
 if grep -q '^FAIL' "$keys_note"; then status=1; fi
 echo "Pictures in $pictures"

@@ -82,10 +82,11 @@ def components(img, box):
     grey = img.crop(box).convert("L")
     width, height = grey.size
     histogram = grey.histogram()
-    # The background is the commonest light level; ink is anything under half of it, which
-    # also cuts scaled letters at half their blurred edges.
+    # The background is the commonest light level; ink is anything darker than three quarters
+    # of it: at half, the faint middles of strokes that gamescope's scaling blurred split
+    # letters in pieces shorter than the letter.
     background = max(range(96, 256), key=lambda level: histogram[level])
-    threshold = background // 2
+    threshold = background * 3 // 4
     pixels = grey.load()
     seen = bytearray(width * height)
     found = []
@@ -173,37 +174,88 @@ def contains(outer, inner):
         outer[2] >= inner[2] - SAME_PLACE_PX and outer[3] >= inner[3] - SAME_PLACE_PX
 
 
-def check_window_over_main(name, picture, main, main_area):
-    """A window opened over the main one: its letters, whether it is in front, and whether the
-    main window is still shown whole behind it."""
+def rect(geometry):
+    x, y, w, h = (int(v) for v in geometry.split())
+    return (x, y, x + w, y + h)
+
+
+def union(*boxes):
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+def placement(shown, windows):
+    """How gamescope drew the given X windows: it paints its focus window and the one over it
+    with one scale and offset, fitting the two together to the screen. Tries the windows
+    together, then each alone; returns (names drawn, scale, x offset, y offset) for the one
+    whose extent matches the shown area in both directions, or None."""
+    tries = [tuple(windows)] + [(name,) for name in windows]
+    best = None
+    for names in tries:
+        extent = union(*(windows[n] for n in names))
+        scale_x = (shown[2] - shown[0]) / (extent[2] - extent[0])
+        scale_y = (shown[3] - shown[1]) / (extent[3] - extent[1])
+        mismatch = abs(scale_x - scale_y) / max(scale_x, scale_y)
+        if mismatch < 0.03 and (best is None or mismatch < best[0]):
+            scale = min(scale_x, scale_y)
+            best = (mismatch, names, scale,
+                    shown[0] - extent[0] * scale, shown[1] - extent[1] * scale)
+    return None if best is None else best[1:]
+
+
+def on_screen(box, scale, dx, dy):
+    return tuple(round(v) for v in (dx + box[0] * scale, dy + box[1] * scale,
+                                    dx + box[2] * scale, dy + box[3] * scale))
+
+
+def check_window_over_main(name, picture, geometry, main, main_area, main_window):
+    """A window opened over the main one: whether gamescope shows it over the main window,
+    without shrinking or moving that one, and the height of its letters as shown."""
     img = load(picture)
-    region = changed_region(img, main)
     shown = shown_area(img)
-    print("%s: changed region %s; shown area %s" % (name, box_text(region), box_text(shown)))
-    measured = letter_heights(img, intersect(region, shown)) if region and shown else None
+    window = rect(geometry)
+    print("%s: X window %s; shown area %s" % (name, box_text(window), box_text(shown)))
+    drawn = placement(shown, {"main": main_window, name: window}) if shown else None
+    if drawn is None:
+        print("%s: the picture matches neither window's place" % name)
+        verdict(False, "%s legible: not found on the screen" % name)
+        verdict(False, "%s in front of the main window" % name)
+        verdict(False, "main window not shrunk under %s" % name)
+        return
+    names, scale, dx, dy = drawn
+    print("%s: gamescope draws %s at scale %.2f" % (name, " and ".join(names), scale))
+    where = intersect(on_screen(window, scale, dx, dy), (0, 0) + img.size)
+    main_where = on_screen(main_window, scale, dx, dy) if "main" in names else None
+    print("%s: on the screen %s; main window %s" %
+          (name, box_text(where), "not shown" if main_where is None else box_text(main_where)))
+    measured = letter_heights(img, where) if name in names and where else None
     if measured is None:
-        print("%s: no text found where the picture changed" % name)
         verdict(False, "%s legible: no text of it on the screen" % name)
-        verdict(False, "%s in front: it is not on the screen" % name)
     else:
         x_height, cap_height, count = measured
         print("%s: x-height %d px, cap height %d px (%d letters)" %
               (name, x_height, cap_height, count))
         verdict(x_height >= MIN_LETTER_PX, "%s legible: x-height %d px (at least %d)" %
                 (name, x_height, MIN_LETTER_PX))
-        around = unchanged_fraction(img, main, main_area, region)
-        if around is None:
-            # It covers the whole main window: in front, as long as the screen is not emptied
-            # around a smaller window.
-            in_front = contains(shown, main_area)
-            print("%s: covers the main window's whole area" % name)
-        else:
+    kept = main_where is not None and all(
+        abs(a - b) <= SAME_PLACE_PX for a, b in zip(main_where, main_area))
+    if kept:
+        around = unchanged_fraction(img, main, main_area, where)
+        if around is not None:
             print("%s: %.0f%% of the main window around it unchanged" % (name, 100 * around))
-            in_front = around >= 0.95
-        verdict(in_front, "%s in front of the main window (which stays shown around it)" % name)
-    verdict(contains(shown, main_area),
-            "main window not shrunk under %s: shown area %s holds %s" %
-            (name, box_text(shown), box_text(main_area)))
+            kept = around >= 0.95
+    verdict(kept, "main window not shrunk under %s: %s, as alone %s" %
+            (name, "not shown" if main_where is None else box_text(main_where),
+             box_text(main_area)))
+    in_front = name in names and main_where is not None and measured is not None
+    overlap = intersect(where, main_where)
+    if in_front and kept and overlap is not None:
+        # Where the two meet, the picture is no longer the main window's.
+        covered = 1 - unchanged_fraction(img, main, overlap, None)
+        print("%s: %.0f%% of it over the main window differs from the main window" %
+              (name, 100 * covered))
+        in_front = covered >= 0.5
+    verdict(in_front, "%s in front of the main window, both shown" % name)
 
 
 def main():
@@ -215,8 +267,10 @@ def main():
     parser.add_argument("--list", required=True, help="picture with the directory list open")
     parser.add_argument("--list-geometry", help="the list's X window: x y width height")
     parser.add_argument("--help-window", required=True, help="picture with the help shown")
+    parser.add_argument("--help-geometry", required=True, help="its X window: x y width height")
     parser.add_argument("--help-closed", help="picture after closing the help")
     parser.add_argument("--box", help="picture with the Information box")
+    parser.add_argument("--box-geometry", help="its X window: x y width height")
     args = parser.parse_args()
 
     main_img = load(args.main)
@@ -254,7 +308,9 @@ def main():
     else:
         verdict(False, "list on top of the main window: no list window was mapped")
 
-    check_window_over_main("help", args.help_window, main_img, main_area)
+    main_window = rect(args.main_geometry)
+    check_window_over_main("help", args.help_window, args.help_geometry, main_img, main_area,
+                           main_window)
 
     if args.help_closed:
         img = load(args.help_closed)
@@ -265,7 +321,8 @@ def main():
         verdict(False, "main window shown as before once the help is closed: it was not closed")
 
     if args.box:
-        check_window_over_main("Information box", args.box, main_img, main_area)
+        check_window_over_main("Information box", args.box, args.box_geometry, main_img,
+                               main_area, main_window)
     else:
         verdict(False, "Information box legible and in front: no box was shown")
 
