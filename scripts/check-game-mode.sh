@@ -126,7 +126,8 @@ as_root mkdir -p "$check/run" "$check/shots"
 as_root chmod 700 "$check/run"
 cc -std=gnu11 -O2 -Wall -Wextra -Werror -shared -fPIC \
     -o "$work/udmabuf-stand-in.so" "$root/scripts/game-mode/udmabuf-stand-in.c" -ldl
-as_root cp "$work/udmabuf-stand-in.so" "$root/scripts/game-mode/measure.py" "$check/"
+as_root cp "$work/udmabuf-stand-in.so" "$root/scripts/game-mode/measure.py" \
+    "$root/scripts/game-mode/fullest.py" "$check/"
 # gamescope's child: it hands over the environment gamescope gives its children, then waits.
 as_root tee "$check/child.sh" >/dev/null <<'EOF'
 #!/bin/sh
@@ -238,18 +239,36 @@ mapped_windows() {
     done
 }
 
-# A screenshot of the composited screen, once gamescope has drawn what was just done.
-shot() {
-    sleep 1.5
+# A screenshot of the composited screen.
+screenshot() {
     in_root gamescopectl screenshot "/check/shots/$1.png" >/dev/null
     local size=-1 now
     for _ in $(seq 50); do
         now=$(stat -c %s "$check/shots/$1.png" 2>/dev/null) || now=-1
-        [ "$now" -gt 0 ] && [ "$now" = "$size" ] && break
+        [ "$now" -gt 0 ] && [ "$now" = "$size" ] && return 0
         size=$now
         sleep 0.2
     done
-    [ "$size" -gt 0 ] || { echo "gamescopectl took no screenshot $1." >&2; return 1; }
+    echo "gamescopectl took no screenshot $1." >&2
+    return 1
+}
+
+# The screen once gamescope has drawn what was just done: six screenshots, of which the fullest
+# that another agrees with (see scripts/game-mode/fullest.py); more while none agree.
+shot() {
+    local i kept='' takes=()
+    sleep 1
+    for i in $(seq 18); do
+        screenshot "$1.$i"
+        takes+=("/check/shots/$1.$i.png")
+        if [ "$i" -ge 6 ] && kept=$(in_root python3 /check/fullest.py "${takes[@]}"); then
+            break
+        fi
+        sleep 0.4
+    done
+    [ -n "$kept" ] || { echo "The screen did not settle for $1." >&2; return 1; }
+    as_root cp "$gm_root$kept" "$check/shots/$1.png"
+    as_root rm -f "${takes[@]/#/$gm_root}"
     cp "$check/shots/$1.png" "$pictures/"
     echo "Picture: $pictures/$1.png"
 }

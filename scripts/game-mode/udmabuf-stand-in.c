@@ -53,6 +53,15 @@ static void *next(const char *name)
     return function;
 }
 
+// close() itself, for the eventfds: the wrapper below takes the lock, which may be held.
+static int close_real(int fd)
+{
+    static int (*real)(int);
+    if (real == NULL)
+        real = next("close");
+    return real(fd);
+}
+
 // Whether fd is a memfd, optionally with the given name.
 static int is_memfd(int fd, const char *name)
 {
@@ -186,7 +195,7 @@ int epoll_ctl(int epoll, int op, int fd, struct epoll_event *event)
             result = 0;
             say("wait answered as ready", fd);
         } else if (stand_in >= 0) {
-            close(stand_in);
+            close_real(stand_in);
         }
     } else if (op == EPOLL_CTL_DEL && stand_in >= 0) {
         result = real(epoll, EPOLL_CTL_DEL, stand_in, NULL);
@@ -205,16 +214,13 @@ int epoll_ctl(int epoll, int op, int fd, struct epoll_event *event)
 // so a later fd with the same number starts afresh.
 int close(int fd)
 {
-    static int (*real)(int);
-    if (real == NULL)
-        real = next("close");
     if (fd >= 0 && fd < MAX_FDS) {
         pthread_mutex_lock(&lock);
         int stand_in = stand_in_event[fd] - 1;
         stand_in_event[fd] = 0;
         pthread_mutex_unlock(&lock);
         if (stand_in >= 0)
-            real(stand_in);
+            close_real(stand_in);
     }
-    return real(fd);
+    return close_real(fd);
 }
