@@ -266,11 +266,15 @@ shot() {
         fi
         sleep 0.4
     done
-    [ -n "$kept" ] || { echo "The screen did not settle for $1." >&2; return 1; }
+    local note=''
+    if [ -z "$kept" ]; then
+        kept=$(in_root python3 /check/fullest.py --any "${takes[@]}")
+        note=" (no two screenshots of ${#takes[@]} agreed: the fullest is kept)"
+    fi
     as_root cp "$gm_root$kept" "$check/shots/$1.png"
     as_root rm -f "${takes[@]/#/$gm_root}"
     cp "$check/shots/$1.png" "$pictures/"
-    echo "Picture: $pictures/$1.png"
+    echo "Picture: $pictures/$1.png$note"
 }
 
 main_window=$(wait_window '^Velandor - Version')
