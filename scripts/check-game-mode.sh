@@ -268,7 +268,7 @@ shot() {
     done
     local note=''
     if [ -z "$kept" ]; then
-        kept=$(in_root python3 /check/fullest.py --any "${takes[@]}")
+        kept=$(in_root python3 /check/fullest.py --any "${takes[@]}") || kept=${takes[-1]}
         note=" (no two screenshots of ${#takes[@]} agreed: the fullest is kept)"
     fi
     as_root cp "$gm_root$kept" "$check/shots/$1.png"
