@@ -99,6 +99,7 @@ finish() {
         for _ in $(seq 50); do kill -0 "$session" 2>/dev/null || break; sleep 0.1; done
         as_root kill "$session" 2>/dev/null || true
         wait "$session" 2>/dev/null || true
+        cp "$work/gamescope.log" "$pictures/gamescope.log" 2>/dev/null || true
     fi
     rm -rf "$work"
     exit "$status"
@@ -164,7 +165,6 @@ if [ ! -f "$check/env" ]; then
     grep -v scriptmgr "$work/gamescope.log" | tail -n 20 >&2
     exit 1
 fi
-cp "$work/gamescope.log" "$pictures/gamescope.log" 2>/dev/null || true
 display=$(sed -n 's/^DISPLAY=//p' "$check/env")
 wayland=$(sed -n 's/^GAMESCOPE_WAYLAND_DISPLAY=//p' "$check/env")
 echo "gamescope runs: X display $display, Wayland display $wayland."

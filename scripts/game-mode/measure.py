@@ -154,9 +154,10 @@ def letter_heights(img, box):
                      if any(abs(bottom - b) <= 1 for b in baselines))
     if len(heights) < 8:
         return None
-    # Punctuation (full stops, commas' heads, colons' dots) is far shorter than any letter.
+    # Punctuation (full stops, commas' heads, colons' dots) is far shorter than any letter, and
+    # letters run together with an underline or a frame far taller.
     typical = median(heights)
-    heights = [h for h in heights if h >= 0.4 * typical]
+    heights = [h for h in heights if 0.4 * typical <= h <= 2 * typical]
     low, high = two_groups(heights)
     x_height = median(low)
     cap_height = median(high) if high and median(high) > 1.15 * x_height else x_height
