@@ -251,11 +251,12 @@ def check_window_over_main(name, picture, geometry, main, main_area, main_window
     in_front = name in names and main_where is not None and measured is not None
     overlap = intersect(where, main_where)
     if in_front and kept and overlap is not None:
-        # Where the two meet, the picture is no longer the main window's.
+        # Where the two meet, the picture is no longer the main window's (both have the same
+        # grey background, so only part of it differs: its letters and edges).
         covered = 1 - unchanged_fraction(img, main, overlap, None)
         print("%s: %.0f%% of it over the main window differs from the main window" %
               (name, 100 * covered))
-        in_front = covered >= 0.5
+        in_front = covered >= 0.1
     verdict(in_front, "%s in front of the main window, both shown" % name)
 
 
