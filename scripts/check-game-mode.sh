@@ -253,15 +253,16 @@ screenshot() {
     return 1
 }
 
-# The screen once gamescope has drawn what was just done: six screenshots, of which the fullest
-# that another agrees with (see scripts/game-mode/fullest.py); more while none agree.
+# The screen once gamescope has drawn what was just done: ten screenshots over some seven
+# seconds, of which the fullest that another agrees with (see scripts/game-mode/fullest.py); more
+# while none agree. A window can stay black over several of them.
 shot() {
     local i kept='' takes=()
     sleep 1
     for i in $(seq 18); do
         screenshot "$1.$i"
         takes+=("/check/shots/$1.$i.png")
-        if [ "$i" -ge 6 ] && kept=$(in_root python3 /check/fullest.py "${takes[@]}"); then
+        if [ "$i" -ge 10 ] && kept=$(in_root python3 /check/fullest.py "${takes[@]}"); then
             break
         fi
         sleep 0.4
