@@ -11,7 +11,8 @@
 # Needs root or sudo, debootstrap and Debian's archive (scripts/debian-root.sh), and a C compiler.
 # What it does:
 #   - keeps a Debian sid root with gamescope (contrib), Mesa's software Vulkan, Xwayland, xdotool,
-#     xwininfo and Python's PIL, made once from the cached sid root and cached beside it;
+#     xwininfo and xprop (to look by hand) and Python's PIL, made once from the cached sid root and
+#     cached beside it;
 #   - builds scripts/game-mode/udmabuf-stand-in.c and preloads it into gamescope: this kernel may
 #     have no /dev/udmabuf, without which gamescope stops at vkAllocateMemory;
 #   - starts gamescope --backend headless -W 1280 -H 800 -w 1280 -h 800 in that root, and the
@@ -221,21 +222,19 @@ wait_gone() {
     return 1
 }
 
-# x y width height of a window.
+# x y width height of a window. (Not with xwininfo: once it had looked at every window, gamescope
+# stopped drawing the main window under the list.)
 geometry() {
-    in_root xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+    in_root xdotool getwindowgeometry --shell "$1" |
+        awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } /^WIDTH=/ { w = $2 } /^HEIGHT=/ { h = $2 }
+                 END { print x, y, w, h }'
 }
 
-# The ids of the mapped windows larger than Qt's helper windows, one a line.
+# The ids of the program's mapped windows larger than Qt's helper windows, one a line.
 mapped_windows() {
     local id
-    for id in $(in_root xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-        in_root xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '
-            /Map State:/ { mapped = ($NF == "IsViewable") }
-            /Width:/ { w = $NF } /Height:/ { h = $NF }
-            END { if (mapped && w > 10 && h > 10) print id }'
+    for id in $(in_root xdotool search --onlyvisible --classname '^velandor' 2>/dev/null); do
+        geometry "$id" | awk -v id="$id" '$3 > 10 && $4 > 10 { print id }'
     done
 }
 
