@@ -92,16 +92,8 @@ session='' program_pid=''
 # shellcheck disable=SC2317  # run by the EXIT trap
 finish() {
     local status=$?
-    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-    if [ -n "$session" ]; then
-        # The child gamescope runs ends on this file; gamescope ends with it, and with the PID
-        # namespace's first process everything left in it.
-        as_root touch "$check/stop" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$session" 2>/dev/null || break; sleep 0.1; done
-        as_root kill "$session" 2>/dev/null || true
-        wait "$session" 2>/dev/null || true
-        cp "$work/gamescope.log" "$pictures/gamescope.log" 2>/dev/null || true
-    fi
+    ! declare -F stop_session >/dev/null || stop_session
+    cp "$work/gamescope.log" "$pictures/gamescope.log" 2>/dev/null || true
     rm -rf "$work"
     exit "$status"
 }
@@ -141,45 +133,65 @@ as_root chmod +x "$check/child.sh"
 
 # gamescope in the root, in mount and PID namespaces of its own (as debian_root_run does); when
 # the unshare process is killed, so is everything in them.
-# shellcheck disable=SC2016
-as_root unshare --mount --pid --fork --kill-child --propagation private env ROOT="$gm_root" \
-    bash -c '
-        set -e
-        mount -t proc proc "$ROOT/proc"
-        mount --rbind /sys "$ROOT/sys"
-        mount --rbind /dev "$ROOT/dev"
-        mount -t tmpfs -o mode=1777 tmpfs "$ROOT/dev/shm"
-        exec chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
-            PATH=/usr/bin:/bin:/usr/games XDG_RUNTIME_DIR=/check/run \
-            LD_PRELOAD=/check/udmabuf-stand-in.so \
-            gamescope --backend headless -W "$0" -H "$1" -w "$0" -h "$1" -- /check/child.sh' \
-    "$screen_w" "$screen_h" >"$work/gamescope.log" 2>&1 &
-session=$!
+start_session() {
+    as_root rm -f "$check/stop" "$check/env"
+    # shellcheck disable=SC2016
+    as_root unshare --mount --pid --fork --kill-child --propagation private env ROOT="$gm_root" \
+        bash -c '
+            set -e
+            mount -t proc proc "$ROOT/proc"
+            mount --rbind /sys "$ROOT/sys"
+            mount --rbind /dev "$ROOT/dev"
+            mount -t tmpfs -o mode=1777 tmpfs "$ROOT/dev/shm"
+            exec chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+                PATH=/usr/bin:/bin:/usr/games XDG_RUNTIME_DIR=/check/run \
+                LD_PRELOAD=/check/udmabuf-stand-in.so \
+                gamescope --backend headless -W "$0" -H "$1" -w "$0" -h "$1" -- /check/child.sh' \
+        "$screen_w" "$screen_h" >>"$work/gamescope.log" 2>&1 &
+    session=$!
+    for _ in $(seq 300); do
+        [ -f "$check/env" ] && break
+        kill -0 "$session" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -f "$check/env" ]; then
+        echo "gamescope did not start its child:" >&2
+        grep -v scriptmgr "$work/gamescope.log" | tail -n 20 >&2
+        exit 1
+    fi
+    display=$(sed -n 's/^DISPLAY=//p' "$check/env")
+    wayland=$(sed -n 's/^GAMESCOPE_WAYLAND_DISPLAY=//p' "$check/env")
+    echo "gamescope runs: X display $display, Wayland display $wayland."
+    # The environment gamescope gives its children, less what belongs to the root's side.
+    game_env=()
+    local line
+    while IFS= read -r line; do
+        case ${line%%=*} in
+            HOME | PATH | PWD | TERM | LANG | SHLVL | _ | XDG_RUNTIME_DIR | LD_PRELOAD) ;;
+            GAMESCOPE_LIMITER_FILE) ;;  # a file in the root's runtime folder
+            *) game_env+=("$line") ;;
+        esac
+    done <"$check/env"
+    printf '%s\n' "${game_env[@]}" >"$pictures/environment.txt"
+}
 
-for _ in $(seq 300); do
-    [ -f "$check/env" ] && break
-    kill -0 "$session" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -f "$check/env" ]; then
-    echo "gamescope did not start its child:" >&2
-    grep -v scriptmgr "$work/gamescope.log" | tail -n 20 >&2
-    exit 1
-fi
-display=$(sed -n 's/^DISPLAY=//p' "$check/env")
-wayland=$(sed -n 's/^GAMESCOPE_WAYLAND_DISPLAY=//p' "$check/env")
-echo "gamescope runs: X display $display, Wayland display $wayland."
+# Ends the program and gamescope: the child gamescope runs ends on the stop file, gamescope ends
+# with it, and with the PID namespace's first process everything left in it.
+stop_session() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+        program_pid=''
+    fi
+    [ -n "$session" ] || return 0
+    as_root touch "$check/stop" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$session" 2>/dev/null || break; sleep 0.1; done
+    as_root kill "$session" 2>/dev/null || true
+    wait "$session" 2>/dev/null || true
+    session=''
+}
 
-# The environment gamescope gives its children, less what belongs to the root's side.
-game_env=()
-while IFS= read -r line; do
-    case ${line%%=*} in
-        HOME | PATH | PWD | TERM | LANG | SHLVL | _ | XDG_RUNTIME_DIR | LD_PRELOAD) ;;
-        GAMESCOPE_LIMITER_FILE) ;;  # a file in the root's runtime folder
-        *) game_env+=("$line") ;;
-    esac
-done <"$check/env"
-printf '%s\n' "${game_env[@]}" >"$pictures/environment.txt"
+start_session
 
 # A Wine prefix, so that Configurer has a C:\Windows to write to.
 home=$work/home
@@ -317,12 +329,13 @@ if has_keys Aide; then
 else
     echo "FAIL the help has the keyboard: keys go to" \
         "'$(in_root xdotool getwindowfocus getwindowname 2>/dev/null)'" >>"$keys_note"
-    # It cannot be closed as a player would: the program starts again for the box.
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
+    # It cannot be closed as a player would: gamescope and the program start again for the box
+    # (the program alone started again in the same gamescope was sometimes not drawn at all).
+    stop_session
+    start_session
     start_program
     wait_window '^Velandor - Version' >/dev/null
-    sleep 1
+    sleep 2
 fi
 
 in_root xdotool key alt+c
