@@ -21,10 +21,14 @@
 #     its own holding a Wine prefix;
 #   - drives it with xdotool and takes the composited screen with gamescopectl screenshot: the main
 #     window, the directory list (F4, sent as a raw keycode: F-keys sent by name arrive with
-#     Ctrl), the help (Alt+A) and after closing it, the Information box (Alt+C);
+#     Ctrl), the help (Alt+A) and after closing it with Escape, the Information box (Alt+C). Keys
+#     go where gamescope puts the X input focus: when the help does not have it, Escape would
+#     close the main window, so the help is left open and gamescope starts afresh for the box;
 #   - measures the pictures (scripts/game-mode/measure.py) and prints PASS or FAIL for: the main
 #     window shown at scale 1.00, the list on top, the help and the box legible (no letter under
-#     9 px) and in front, the main window not shrunk. Exits 1 on any FAIL.
+#     9 px) and in front, the main window not shrunk or moved under them and shown as before once
+#     the help is closed, the help and the box having the keyboard, Configurer writing the file.
+#     Exits 1 on any FAIL.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -42,7 +46,7 @@ while [ $# -gt 0 ]; do
 done
 if [ -z "$program" ]; then
     program=$root/build-linux/velandor
-    [ -x "$program" ] || program=$root/build/app/velandor
+    [ -f "$program" ] && [ -x "$program" ] || program=$root/build/app/velandor
 fi
 [ -f "$program" ] || { echo "No program at $program: build it first." >&2; exit 2; }
 

@@ -10,7 +10,9 @@ Terms:
   scale        how many screen pixels gamescope gives one pixel of the main window: the height of
                the main window's shown area over its X window height. 1.00 is pixel for pixel.
   x-height     the height of the short lowercase letters (a, e, n, o...), the smallest letters
-               there are; measured on dark components that sit on a common baseline, and taken
+               there are; measured on dark components (darker than three quarters of the
+               background, so a scaled letter counts with its blurred edge, about a pixel more
+               than at half) that sit on a common baseline, and taken
                from the lower of the two groups their heights fall in (the upper group is capitals
                and ascenders: the "cap height" printed beside it). Valve's rule is that no letter
                is under 9 px at 1280x800, so the x-height is what is held to it.
