@@ -31,8 +31,8 @@ debian_root_tools() {
 debian_root_pristine() {
     local release=$1
     case $release in
-        bookworm | trixie) ;;
-        *) echo "Unknown release '$release': bookworm or trixie." >&2; return 1 ;;
+        bookworm | trixie | sid) ;;
+        *) echo "Unknown release '$release': bookworm, trixie or sid." >&2; return 1 ;;
     esac
     local pristine=$debian_root_cache/$release
     # The marker is written last, so an interrupted debootstrap is never taken for a root.
@@ -49,12 +49,22 @@ debian_root_pristine() {
             --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
             "$release" "$pristine" "$debian_root_mirror" >"$debian_root_cache/$release.log" 2>&1 ||
             { tail -n 20 "$debian_root_cache/$release.log" >&2; return 1; }
-        # The release's updates and security fixes, as an installed system has them.
-        as_root tee "$pristine/etc/apt/sources.list" >/dev/null <<EOF
+        # The release's updates and security fixes, as an installed system has them. Sid has
+        # neither; it is only used for gamescope, which is in contrib.
+        if [ "$release" = sid ]; then
+            echo "deb $debian_root_mirror sid main contrib" |
+                as_root tee "$pristine/etc/apt/sources.list" >/dev/null
+            # Sid's Release file is valid for a week only: a mirror or clock a little off would
+            # stop every install.
+            echo 'Acquire::Check-Valid-Until "false";' |
+                as_root tee "$pristine/etc/apt/apt.conf.d/50velandor-valid-until" >/dev/null
+        else
+            as_root tee "$pristine/etc/apt/sources.list" >/dev/null <<EOF
 deb $debian_root_mirror $release main
 deb $debian_root_mirror $release-updates main
 deb http://deb.debian.org/debian-security $release-security main
 EOF
+        fi
         as_root touch "$pristine.complete"
         echo "Debian $release root made in $((SECONDS - started)) s." >&2
     fi
