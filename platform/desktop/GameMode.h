@@ -6,8 +6,6 @@
 #include <QRect>
 #include <QStringList>
 
-class QWidget;
-
 namespace desktop {
 
 // Game Mode: a gamescope session, as Steam's Game Mode on the Steam Deck and the handheld and TV
@@ -32,12 +30,6 @@ qreal gameModeScale(int screenHeight, int designHeight);
 // shows it pixel for pixel instead of magnifying a small window. A scale the user chose
 // (QT_SCALE_FACTOR) is left as it is.
 void scaleForGameMode(int designHeight);
-
-// A window shown over the main window (help, About, a box): in Game Mode the compositor shows one
-// ordinary window at a time and would show this one alone, magnified, or beside the main one,
-// shrinking both; a window that bypasses the window manager it draws over the main window at its
-// scale, as it draws a menu. Call before the window is first shown.
-void drawOverMainWindow(QWidget& window);
 
 // The controller's buttons, as the program uses them.
 enum class PadButton {

@@ -11,8 +11,6 @@ bool inGameMode() {
 
 void scaleForGameMode(int) {}
 
-void drawOverMainWindow(QWidget&) {}
-
 Gamepad* Gamepad::start(QObject*) {
     return nullptr;
 }

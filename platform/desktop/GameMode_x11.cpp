@@ -5,7 +5,6 @@
 #include "GameMode_p.h"
 #include "SdlGamepad.h"
 
-#include <QWidget>
 #include <xcb/xcb.h>
 
 namespace desktop {
@@ -42,11 +41,6 @@ void scaleForGameMode(int designHeight) {
     const int height = screenHeight();
     if (height > 0)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(gameModeScale(height, designHeight), 'g', 8));
-}
-
-void drawOverMainWindow(QWidget& window) {
-    if (inGameMode())
-        window.setWindowFlag(Qt::X11BypassWindowManagerHint, true);
 }
 
 Gamepad* Gamepad::start(QObject* parent) {

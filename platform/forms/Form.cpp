@@ -2,8 +2,8 @@
 #include "Form.h"
 
 #include "CaptionIcon.h"
-#include "GameMode.h"
 #include "Mnemonic.h"
+#include "Overlay.h"
 #include "Placement.h"
 #include "RadioPanels.h"
 #include "TaskbarEntry.h"
@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace forms {
 
@@ -51,8 +50,7 @@ void TForm::setListedInTaskbar(bool listed) {
 }
 
 void TForm::showOverMainWindow(QWidget& mainWindow) {
-    shownOver_ = &mainWindow;
-    desktop::drawOverMainWindow(*this);
+    forms::showOverMainWindow(*this, mainWindow);
 }
 
 void TForm::setCancelButton(QAbstractButton* button) {
@@ -101,8 +99,9 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm::focusNextPrevChild(bool next) {
     QWidget* target = nextTabStop(*this, focusWidget(), next);
+    // A window shown as a part of the main one keeps the focus to itself.
     if (target == nullptr)
-        return QWidget::focusNextPrevChild(next);
+        return isWindow() ? QWidget::focusNextPrevChild(next) : true;
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
@@ -135,7 +134,7 @@ bool TForm::pressAcceleratorWithoutAlt(QKeyEvent* event) {
     for (QWidget* widget = nextInFocusChain(); widget != this;
          widget = widget->nextInFocusChain()) {
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!canPress(button) || button->window() != this ||
+        if (!canPress(button) || !isAncestorOf(button) ||
             !typesAcceleratorOf(*event, button->text()))
             continue;
         if (qobject_cast<QPushButton*>(button) != nullptr) {
@@ -163,18 +162,18 @@ void TForm::showEvent(QShowEvent* event) {
             for (QLineEdit* field : findChildren<QLineEdit*>())
                 field->installEventFilter(this);
             new RadioArrowKeys(*this);
-            if (borderStyle_ == BorderStyle::Dialog)
-                dropCaptionIcon(*this);
-            if (shownOver_ != nullptr)
-                centreOver(*this, *shownOver_);
-            else
+            // (A window shown over the main one is a part of it, placed there.)
+            if (isWindow()) {
+                if (borderStyle_ == BorderStyle::Dialog)
+                    dropCaptionIcon(*this);
                 centreOnScreen(*this);
-        } else {
+            }
+        } else if (isWindow()) {
             // Back exactly where it was hidden: the client area's own position, so that the
             // window manager's frame does not shift it.
             setGeometry(QRect(lastPosition_, size()));
         }
-        if (!listedInTaskbar_)
+        if (!listedInTaskbar_ && isWindow())
             desktop::keepOutOfTaskbar(*this);
     }
     QWidget::showEvent(event);
@@ -183,15 +182,6 @@ void TForm::showEvent(QShowEvent* event) {
 void TForm::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
         lastPosition_ = geometry().topLeft();
-    // A window drawn over the main one is no window of the window manager's, which would give
-    // the keyboard back: the main window takes it, and its control that had it.
-    if (shownOver_ != nullptr && !event->spontaneous())
-        QTimer::singleShot(0, shownOver_, [window = shownOver_] {
-            if (window != nullptr && window->isVisible() &&
-                QApplication::activePopupWidget() == nullptr &&
-                QApplication::activeModalWidget() == nullptr)
-                window->activateWindow();
-        });
     QWidget::hideEvent(event);
 }
 

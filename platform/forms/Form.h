@@ -38,8 +38,8 @@ public:
     void setCancelButton(QAbstractButton* button);
     // Whether the window has an entry of its own in the taskbar and pager (by default it does).
     void setListedInTaskbar(bool listed);
-    // A window of the program other than the main one, in Game Mode: drawn over the main window,
-    // centred on it, and giving the main window the keyboard back when it hides.
+    // A window of the program other than the main one, in Game Mode: shown as a part of the main
+    // window, in front of its controls (see Overlay.h).
     void showOverMainWindow(QWidget& mainWindow);
 
     void Show();
@@ -60,7 +60,6 @@ private:
     BorderStyle borderStyle_ = BorderStyle::SingleFixed;
     QPointer<QAbstractButton> cancelButton_;
     bool listedInTaskbar_ = true;
-    QPointer<QWidget> shownOver_;
     bool shownBefore_ = false;
     QPoint lastPosition_;
 };

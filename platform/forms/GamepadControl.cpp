@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "GameMode.h"
 #include "Handler.h"
+#include "Overlay.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,7 +85,7 @@ bool inOnePanel(const QWidget& a, const QWidget& b) {
 }
 
 bool takesFocus(const QWidget& window, const QWidget& widget) {
-    if (&widget == &window || widget.window() != &window || !widget.isEnabled() ||
+    if (&widget == &window || !window.isAncestorOf(&widget) || !widget.isEnabled() ||
         !widget.isVisibleTo(&window) || widget.objectName() == FocusMark::kName)
         return false;
     if (const auto* radio = qobject_cast<const QRadioButton*>(&widget);
@@ -147,35 +148,17 @@ public:
                 [this](PadButton button) { runHandler([&] { press(button); }); });
         connect(&application, &QApplication::focusChanged, this,
                 [this](QWidget* before, QWidget* now) { focusMoved(before, now); });
-        application.installEventFilter(this);
         focusMoved(nullptr, QApplication::focusWidget());
-    }
-
-protected:
-    // Help and About, shown over the main window, are in front while they show.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
-            return false;
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (window == nullptr || !window->isWindow() || window == application_.mainForm() ||
-            window->windowType() == Qt::Popup)
-            return false;
-        overlays_.removeAll(window);
-        if (event->type() == QEvent::Show)
-            overlays_.append(window);
-        return false;
     }
 
 private:
     QWidget* frontWindow() {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
+        if (QWidget* inFront = windowInFront())
+            return inFront;
         if (QWidget* modal = QApplication::activeModalWidget())
             return modal;
-        overlays_.removeAll(nullptr);
-        for (auto it = overlays_.crbegin(); it != overlays_.crend(); ++it)
-            if ((*it)->isVisible())
-                return *it;
         if (QWidget* active = QApplication::activeWindow())
             return active;
         return application_.mainForm();
@@ -307,7 +290,6 @@ private:
     }
 
     TApplication& application_;
-    QList<QPointer<QWidget>> overlays_;
     QPointer<QLineEdit> keyboardField_;
 };
 

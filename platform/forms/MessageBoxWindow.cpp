@@ -6,6 +6,7 @@
 #include "GameMode.h"
 #include "Handler.h"
 #include "Mnemonic.h"
+#include "Overlay.h"
 #include "Placement.h"
 
 #include <algorithm>
@@ -84,6 +85,10 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
+    // In Game Mode, shown over the main window once that shows (before, alone).
+    if (QWidget* mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
+        desktop::inGameMode() && mainWindow != nullptr && mainWindow->isVisible())
+        host_ = mainWindow;
 
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto* icon = new QLabel(this);
@@ -94,11 +99,15 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
-    message->setText(wrapped(text, font(), maxTextWidth()));
+    const int textLeft = kHorizontalMargin + iconSize + kIconToText;
+    // Over the main window, no wider than it.
+    const int widest = host_ != nullptr
+                           ? std::min(maxTextWidth(), host_->width() - textLeft - kHorizontalMargin)
+                           : maxTextWidth();
+    message->setText(wrapped(text, font(), widest));
     message->setAccessibleName(text);
     QSize textSize = message->sizeHint();
-    textSize.setWidth(std::min(textSize.width(), maxTextWidth()));
-    const int textLeft = kHorizontalMargin + iconSize + kIconToText;
+    textSize.setWidth(std::min(textSize.width(), widest));
     const int textTop = kVerticalMargin + std::max(0, (iconSize - textSize.height()) / 2);
     message->setGeometry(QRect(QPoint(textLeft, textTop), textSize));
     const int contentBottom = kVerticalMargin + std::max(iconSize, textSize.height());
@@ -148,23 +157,14 @@ int MessageBoxWindow::maxTextWidth() {
 }
 
 int MessageBoxWindow::ask() {
-    // In Game Mode, drawn over the main window once it shows; before that, alone.
-    QWidget* const mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
-    const bool overMainWindow =
-        desktop::inGameMode() && mainWindow != nullptr && mainWindow->isVisible();
-    if (overMainWindow)
-        desktop::drawOverMainWindow(*this);
-    const QPointer<QWidget> before = QApplication::activeWindow();
-    create();
-    dropCaptionIcon(*this);
-    if (overMainWindow)
-        centreOver(*this, *mainWindow);
-    else
+    if (host_ != nullptr) {
+        showOverMainWindow(*this, *host_);
+    } else {
+        create();
+        dropCaptionIcon(*this);
         centreOnScreen(*this);
+    }
     const int answer = exec();
-    // The window manager does not give the keyboard back from a window it never managed.
-    if (overMainWindow && before != nullptr && before->isVisible())
-        before->activateWindow();
     // A box whose loop ended without an answer (the program ending) counts as closed.
     return answer > 0 ? answer : IdCancel;
 }
@@ -182,6 +182,15 @@ void MessageBoxWindow::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+// Tab goes round the box's own buttons, also when it is a part of the main window.
+bool MessageBoxWindow::focusNextPrevChild(bool next) {
+    const auto count = buttons_.size();
+    const auto at = buttons_.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+    buttons_[((at < 0 ? 0 : at) + (next ? 1 : count - 1)) % count]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void MessageBoxWindow::reject() {

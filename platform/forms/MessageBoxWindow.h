@@ -25,12 +25,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void reject() override; // the close box and Alt+F4
 
 private:
     QPushButton* addButton(const QString& caption, int answer);
 
     QList<QPushButton*> buttons_;
+    QWidget* host_ = nullptr; // the main window it shows over, in Game Mode
     int escapeAnswer_ = IdOk;
 };
 

@@ -41,10 +41,4 @@ void centreOnScreen(QWidget& window) {
         });
 }
 
-void centreOver(QWidget& window, const QWidget& under) {
-    QRect place(QPoint(0, 0), window.size());
-    place.moveCenter(under.geometry().center());
-    window.setGeometry(place);
-}
-
 } // namespace forms

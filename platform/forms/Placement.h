@@ -12,7 +12,5 @@ QScreen* screenForNewWindow();
 // Centres the whole window, frame included, on its screen; call before it is shown. Where the
 // window manager tells the frame only later, the window is centred again then.
 void centreOnScreen(QWidget& window);
-// Centres the window on another window's client area, as a window drawn over it is placed.
-void centreOver(QWidget& window, const QWidget& under);
 
 } // namespace forms

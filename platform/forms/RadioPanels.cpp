@@ -9,7 +9,7 @@ namespace forms {
 namespace {
 
 bool takesTabFocus(const QWidget& window, const QWidget& widget) {
-    if (&widget == &window || widget.window() != &window || !widget.isEnabled() ||
+    if (&widget == &window || !window.isAncestorOf(&widget) || !widget.isEnabled() ||
         !widget.isVisibleTo(&window))
         return false;
     // Qt takes the Tab focus from every auto-exclusive radio button of a panel but the one that

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
@@ -49,8 +50,8 @@ constexpr int kLeastLetterHeight = 9;
 // What a window in front was seen to be.
 struct Seen {
     bool shown = false;
-    bool drawnOver = false;    // bypasses the window manager: the compositor draws it over
-    bool onMainWindow = false; // inside the main window's area
+    bool partOfMainWindow = false; // drawn over its controls, never a window beside it
+    bool onMainWindow = false;     // inside the main window's area
     bool hasKeyboard = false;
     int letterHeight = 0;
 };
@@ -58,14 +59,23 @@ struct Seen {
 Seen look(QWidget& window) {
     Seen seen;
     seen.shown = window.isVisible();
-    seen.drawnOver = window.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
-    seen.onMainWindow = FormPrincipal->geometry().contains(window.geometry());
-    seen.hasKeyboard = QApplication::activeWindow() == &window &&
-                       QGuiApplication::focusWindow() == window.windowHandle();
+    seen.partOfMainWindow = !window.isWindow() && window.window() == FormPrincipal;
+    seen.onMainWindow =
+        FormPrincipal->rect().contains(QRect(window.mapTo(FormPrincipal, QPoint()), window.size()));
+    seen.hasKeyboard = QApplication::activeWindow() == FormPrincipal &&
+                       window.isAncestorOf(QApplication::focusWidget());
     const auto* text = window.findChild<QLabel*>(QStringLiteral("message"));
     seen.letterHeight = lowercaseInkHeight(text != nullptr ? text->font() : window.font(),
                                            window.devicePixelRatioF());
     return seen;
+}
+
+// The box that shows, over the main window or as a window of its own.
+QDialog* shownBox() {
+    for (QDialog* box : FormPrincipal->findChildren<QDialog*>())
+        if (box->isVisible())
+            return box;
+    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
 }
 
 } // namespace
@@ -81,8 +91,8 @@ class TestGameMode : public QObject {
         QTimer looker;
         looker.setInterval(20);
         connect(&looker, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (box == nullptr || QApplication::activeWindow() != box)
+            QDialog* box = shownBox();
+            if (box == nullptr || !box->isAncestorOf(QApplication::focusWidget()))
                 return;
             looker.stop();
             seen = look(*box);
@@ -91,7 +101,7 @@ class TestGameMode : public QObject {
         looker.start();
         // Given up after a while: a box that never gets the keyboard is closed all the same.
         QTimer::singleShot(5000, this, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
+            if (QWidget* box = shownBox())
                 box->close();
         });
         answer = forms::MessageDlg(QStringLiteral("Le fichier a été configuré."), kind, buttons, 0);
@@ -103,6 +113,11 @@ private slots:
         FormPrincipal->Show();
         QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
         forms::MessageDialogSeam::clear();
+    }
+
+    void cleanup() {
+        FormAide->Hide();
+        FormAbout->Hide();
     }
 
     void recognised() { QVERIFY(desktop::inGameMode()); }
@@ -136,14 +151,31 @@ private slots:
         opener->setFocus();
         opener->click();
         QTRY_VERIFY(shown->isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), shown);
+        QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
         const Seen seen = look(*shown);
-        QVERIFY(seen.drawnOver);
+        QVERIFY(seen.partOfMainWindow);
         QVERIFY2(seen.onMainWindow,
                  qPrintable(centringReport(shown->geometry(), FormPrincipal->geometry().center())));
         QVERIFY(seen.hasKeyboard);
         QVERIFY2(seen.letterHeight >= kLeastLetterHeight,
                  qPrintable(QString::number(seen.letterHeight)));
+        // Behind it, a control of the main window that it leaves uncovered (About is narrow)
+        // takes no press, and Tab goes round its own controls only.
+        const QRect front(shown->mapTo(FormPrincipal, QPoint()), shown->size());
+        QAbstractButton* uncovered = nullptr;
+        for (QAbstractButton* control : FormPrincipal->findChildren<QAbstractButton*>())
+            if (!shown->isAncestorOf(control) && control->isVisible() &&
+                !front.contains(control->mapTo(FormPrincipal, control->rect().center())))
+                uncovered = control;
+        if (window == QLatin1String("About"))
+            QVERIFY(uncovered != nullptr);
+        if (uncovered != nullptr) {
+            QSignalSpy pressed(uncovered, &QAbstractButton::clicked);
+            QTest::mouseClick(uncovered, Qt::LeftButton);
+            QCOMPARE(pressed.count(), 0);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(shown->isAncestorOf(QApplication::focusWidget()));
         // Its close box: hidden, and the main window has the keyboard again, where it was.
         shown->close();
         QTRY_VERIFY(!shown->isVisible());
@@ -173,7 +205,7 @@ private slots:
         const auto [seen, answer] =
             showBox(forms::MessageKind(kind), forms::MessageButtons(buttons));
         QVERIFY(seen.shown);
-        QVERIFY(seen.drawnOver);
+        QVERIFY(seen.partOfMainWindow);
         QVERIFY(seen.onMainWindow);
         QVERIFY(seen.hasKeyboard);
         QVERIFY2(seen.letterHeight >= kLeastLetterHeight,

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -99,6 +100,14 @@ bool focusIs(const char* name) {
 
 QListWidget* openList() {
     return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+}
+
+// The box that shows, over the main window or as a window of its own.
+QWidget* shownBox() {
+    for (QDialog* box : FormPrincipal->findChildren<QDialog*>())
+        if (box->isVisible())
+            return box;
+    return QApplication::activeModalWidget();
 }
 
 bool listHasRows() {
@@ -219,16 +228,16 @@ private slots:
             .press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)
             .until("Configurer focused", [] { return focusIs("BtnConf"); })
             .press(SDL_CONTROLLER_BUTTON_A)
-            .until("a box", [] { return QApplication::activeModalWidget() != nullptr; })
-            .then([&] { boxCaption = QApplication::activeModalWidget()->windowTitle(); })
+            .until("a box", [] { return shownBox() != nullptr; })
+            .then([&] { boxCaption = shownBox()->windowTitle(); })
             .press(SDL_CONTROLLER_BUTTON_A)
-            .until("the box answered", [] { return QApplication::activeModalWidget() == nullptr; })
+            .until("the box answered", [] { return shownBox() == nullptr; })
             // Aide: down, A; closed with B, the focus back on Aide.
             .press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)
             .until("Aide focused", [] { return focusIs("BtnAide"); })
             .press(SDL_CONTROLLER_BUTTON_A)
             .until("help shown", [] { return FormAide->isVisible(); })
-            .then([&] { helpShown = QApplication::activeWindow() == FormAide; })
+            .then([&] { helpShown = FormAide->isAncestorOf(QApplication::focusWidget()); })
             .press(SDL_CONTROLLER_BUTTON_B)
             .until("help hidden, the main window with the keyboard on Aide",
                    [] {

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Overlay.h"
+
+#include "RadioPanels.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace forms {
+
+namespace {
+
+// The windows in front, last shown last.
+QList<QPointer<QWidget>>& shownInFront() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+class InFront : public QObject {
+public:
+    InFront(QWidget& window, QWidget& mainWindow)
+        : QObject(&window), window_(window), mainWindow_(&mainWindow) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown();
+        else if (event->type() == QEvent::Hide)
+            hidden();
+        return false;
+    }
+
+private:
+    void shown() {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && !window_.isAncestorOf(focus))
+            focusBefore_ = focus;
+        shownInFront().removeAll(&window_);
+        shownInFront().append(&window_);
+        QRect place(QPoint(0, 0), window_.size());
+        place.moveCenter(mainWindow_->rect().center());
+        window_.move(place.topLeft());
+        window_.raise();
+        // The control it had the focus on, else its first one.
+        QWidget* inside = window_.focusWidget();
+        if (inside == nullptr || !window_.isAncestorOf(inside) || !inside->isEnabled())
+            inside = nextTabStop(window_, nullptr, true);
+        if (inside != nullptr)
+            inside->setFocus(Qt::ActiveWindowFocusReason);
+        // What is behind waits, as behind a window in front: no press, key or shortcut reaches
+        // it, and it shows so.
+        for (QWidget* behind :
+             mainWindow_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // (Labels, bevels and the mark around the focused control take no input, and stay
+            // as they are.)
+            if (behind == &window_ || !behind->isEnabled() ||
+                qobject_cast<QFrame*>(behind) != nullptr ||
+                behind->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            behind->setEnabled(false);
+            disabled_.append(behind);
+        }
+    }
+
+    void hidden() {
+        shownInFront().removeAll(&window_);
+        shownInFront().removeAll(nullptr);
+        for (const QPointer<QWidget>& behind : std::as_const(disabled_))
+            if (behind != nullptr)
+                behind->setEnabled(true);
+        disabled_.clear();
+        QWidget* next = windowInFront();
+        if (focusBefore_ != nullptr && focusBefore_->isVisible() && focusBefore_->isEnabled())
+            focusBefore_->setFocus(Qt::ActiveWindowFocusReason);
+        else if (QWidget* inside = next != nullptr ? nextTabStop(*next, nullptr, true) : nullptr)
+            inside->setFocus(Qt::ActiveWindowFocusReason);
+        if (next != nullptr)
+            next->raise();
+        focusBefore_ = nullptr;
+    }
+
+    QWidget& window_;
+    QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> focusBefore_;
+    QList<QPointer<QWidget>> disabled_; // what it disabled behind it, to enable again
+};
+
+} // namespace
+
+void showOverMainWindow(QWidget& window, QWidget& mainWindow) {
+    const QSize size = window.size();
+    window.setParent(&mainWindow, Qt::Widget);
+    window.resize(size);
+    window.hide();
+    new InFront(window, mainWindow);
+}
+
+QWidget* windowInFront() {
+    auto& windows = shownInFront();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (*it != nullptr && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+} // namespace forms
