@@ -21,9 +21,11 @@
 #     its own holding a Wine prefix;
 #   - drives it with xdotool and takes the composited screen with gamescopectl screenshot: the main
 #     window, the directory list (F4, sent as a raw keycode: F-keys sent by name arrive with
-#     Ctrl), the help (Alt+A) and after closing it with Escape, the Information box (Alt+C). Keys
-#     go where gamescope puts the X input focus: when the help does not have it, Escape would
-#     close the main window, so the help is left open and gamescope starts afresh for the box;
+#     Ctrl), the help (Alt+A) and after closing it with Return on its button, the Information box
+#     (Alt+C) and after answering it with Return. Keys go where gamescope puts the X input focus,
+#     the main window: the help and the box have the keyboard when they are parts of it; the
+#     places of windows drawn inside the main one are found in the pictures
+#     (scripts/game-mode/overlay_place.py);
 #   - measures the pictures (scripts/game-mode/measure.py) and prints PASS or FAIL for: the main
 #     window shown at scale 1.00, the list on top, the help and the box legible (no letter under
 #     9 px) and in front, the main window not shrunk or moved under them and shown as before once
@@ -125,7 +127,7 @@ as_root chmod 700 "$check/run"
 cc -std=gnu11 -O2 -Wall -Wextra -Werror -shared -fPIC \
     -o "$work/udmabuf-stand-in.so" "$root/scripts/game-mode/udmabuf-stand-in.c" -ldl
 as_root cp "$work/udmabuf-stand-in.so" "$root/scripts/game-mode/measure.py" \
-    "$root/scripts/game-mode/fullest.py" "$check/"
+    "$root/scripts/game-mode/fullest.py" "$root/scripts/game-mode/overlay_place.py" "$check/"
 # gamescope's child: it hands over the environment gamescope gives its children, then waits.
 as_root tee "$check/child.sh" >/dev/null <<'EOF'
 #!/bin/sh
@@ -229,15 +231,6 @@ wait_window() {
     return 1
 }
 
-wait_gone() {
-    for _ in $(seq 50); do
-        in_root xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    echo "The window titled '$1' did not close." >&2
-    return 1
-}
-
 # x y width height of a window. (Not with xwininfo: once it had looked at every window, gamescope
 # stopped drawing the main window under the list.)
 geometry() {
@@ -311,30 +304,31 @@ if [ -n "$list_window" ]; then
     in_root xdotool key Escape
 fi
 
-# Keys go where gamescope puts the X input focus: a window shown over the main one must have it,
-# or Escape and Return reach the main window instead (and Escape closes it).
-has_keys() {
-    [ "$(in_root xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]
-}
+# Help and the boxes are drawn as parts of the main window, which keeps gamescope's X input focus:
+# they have the keyboard when a key meant for them reaches them, and the main window is still
+# there afterwards (Escape would close it otherwise, ending the program).
 keys_note=$work/keys
 : >"$keys_note"
+# Where a part of the main window shows in the picture NAME (overlay_place.py).
+place_in() {
+    # shellcheck disable=SC2086 # x y width height, one word each
+    in_root python3 /check/overlay_place.py /check/shots/main.png "/check/shots/$1.png" \
+        $main_geometry
+}
+program_alive() { kill -0 "$program_pid" 2>/dev/null; }
 
 in_root xdotool key alt+a
-help_window=$(wait_window '^Aide$')
 shot help
-help_geometry=$(geometry "$help_window")
+help_geometry=$(place_in help) || help_geometry=$main_geometry
 help_closed=
-if has_keys Aide; then
-    echo "PASS the help has the keyboard" >>"$keys_note"
-    in_root xdotool key Escape
-    wait_gone '^Aide$'
-    shot help-closed
+# Return on its focused button, Fermer.
+in_root xdotool key Return
+sleep 1
+if program_alive && shot help-closed && ! place_in help-closed >/dev/null; then
     help_closed=/check/shots/help-closed.png
+    echo "PASS the help has the keyboard: Return on Fermer closed it" >>"$keys_note"
 else
-    echo "FAIL the help has the keyboard: keys go to" \
-        "'$(in_root xdotool getwindowfocus getwindowname 2>/dev/null)'" >>"$keys_note"
-    # It cannot be closed as a player would: gamescope and the program start again for the box
-    # (the program alone started again in the same gamescope was sometimes not drawn at all).
+    echo "FAIL the help has the keyboard: Return on Fermer did not close it" >>"$keys_note"
     stop_session
     start_session
     start_program
@@ -343,23 +337,25 @@ else
 fi
 
 in_root xdotool key alt+c
-box='' box_geometry=''
-if box_window=$(wait_window '^(Information|Erreur)$'); then
-    box_title=$(in_root xdotool getwindowname "$box_window")
-    shot box
-    box=/check/shots/box.png
-    box_geometry=$(geometry "$box_window")
-    [ "$box_title" = Information ] ||
-        echo "FAIL Configurer wrote the file: the box that came is titled '$box_title'" >>"$keys_note"
-    if has_keys "$box_title"; then
-        echo "PASS the $box_title box has the keyboard" >>"$keys_note"
-        in_root xdotool key Return
-    else
-        echo "FAIL the $box_title box has the keyboard: keys go to" \
-            "'$(in_root xdotool getwindowfocus getwindowname 2>/dev/null)'" >>"$keys_note"
-    fi
+sleep 1
+shot box
+box=/check/shots/box.png
+box_geometry=$(place_in box) || box_geometry=$main_geometry
+wine_settings=$home/.wine/drive_c/windows/Quorbel.ini
+if grep -q '^\[setup\]' "$wine_settings" 2>/dev/null; then
+    echo "PASS Configurer wrote the file" >>"$keys_note"
 else
-    echo "FAIL Configurer (Alt+C) showed a box" >>"$keys_note"
+    echo "FAIL Configurer wrote the file: no [setup] in $wine_settings" >>"$keys_note"
+fi
+in_root xdotool key Return
+sleep 1
+shot box-answered
+if ! program_alive; then
+    echo "FAIL the box has the keyboard: Return ended the program" >>"$keys_note"
+elif place_in box-answered >/dev/null; then
+    echo "FAIL the box has the keyboard: it still shows after Return" >>"$keys_note"
+else
+    echo "PASS the box has the keyboard: Return answered it" >>"$keys_note"
 fi
 
 echo

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace forms {
 
@@ -139,16 +140,18 @@ std::optional<int> distance(const QRect& from, const QRect& candidate, PadButton
 
 class GamepadDriver : public QObject {
 public:
-    // Without a gamepad (no SDL2), the focus is marked all the same, for the keyboard.
-    GamepadDriver(TApplication& application, desktop::Gamepad* gamepad)
+    // The focus is marked at once, also without a gamepad (no SDL2), for the keyboard.
+    explicit GamepadDriver(TApplication& application)
         : QObject(&application), application_(application) {
-        if (gamepad != nullptr)
-            connect(
-                gamepad, &desktop::Gamepad::pressed, this,
-                [this](PadButton button) { runHandler([&] { press(button); }); });
         connect(&application, &QApplication::focusChanged, this,
                 [this](QWidget* before, QWidget* now) { focusMoved(before, now); });
         focusMoved(nullptr, QApplication::focusWidget());
+    }
+
+    void listenTo(desktop::Gamepad& gamepad) {
+        connect(
+            &gamepad, &desktop::Gamepad::pressed, this,
+            [this](PadButton button) { runHandler([&] { press(button); }); });
     }
 
 private:
@@ -299,8 +302,14 @@ void driveWithGamepad(TApplication& application) {
     if (!desktop::inGameMode())
         return;
     // Once the program shows: the controller's library is no part of the start.
-    application.AfterFirstPaint(
-        [&application] { new GamepadDriver(application, desktop::Gamepad::start(&application)); });
+    application.AfterFirstPaint([&application] {
+        auto* driver = new GamepadDriver(application);
+        // Then the controllers, whose library takes its time to look for them.
+        QTimer::singleShot(0, driver, [&application, driver] {
+            if (desktop::Gamepad* gamepad = desktop::Gamepad::start(&application))
+                driver->listenTo(*gamepad);
+        });
+    });
 }
 
 } // namespace forms

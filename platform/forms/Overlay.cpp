@@ -97,6 +97,8 @@ void showOverMainWindow(QWidget& window, QWidget& mainWindow) {
     const QSize size = window.size();
     window.setParent(&mainWindow, Qt::Widget);
     window.resize(size);
+    // Its own ground, as a window has, over the controls it covers.
+    window.setAutoFillBackground(true);
     window.hide();
     new InFront(window, mainWindow);
 }

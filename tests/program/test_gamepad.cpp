@@ -135,6 +135,8 @@ private slots:
         // The program reads the controllers once it has shown: the focus is marked then.
         QTRY_VERIFY(FormPrincipal->findChild<QWidget*>(QStringLiteral("gamepadFocusMark")) !=
                     nullptr);
+        // The program's gamepad has started: SDL is the program's, loaded and started by it.
+        QTRY_VERIFY(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
         // The same SDL as the program's (one library in the process): a pad that it reads.
         SDL_VirtualJoystickDesc description;
         SDL_zero(description);
