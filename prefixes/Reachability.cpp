@@ -34,9 +34,12 @@ std::optional<std::string> linkTarget(const std::string& path, off_t size) {
 
 Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts)
     : probes_(probes), mounts_(std::move(mounts)) {
-    // Without a mount table, the whole tree is taken as one mount.
-    if (mounts_.empty())
-        mounts_.push_back({"/", ""});
+    // The root is a mount of its own, also where the table does not list it (in a chroot, a
+    // root that is no mount point of its own is not in it), or where there is no table at all.
+    const bool rootListed = std::any_of(mounts_.begin(), mounts_.end(),
+                                        [](const Mount& mount) { return mount.point == "/"; });
+    if (!rootListed)
+        mounts_.insert(mounts_.begin(), {"/", ""});
 }
 
 bool Reachability::mountAnswers(const std::string& resolved) {

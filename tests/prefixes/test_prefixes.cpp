@@ -69,6 +69,7 @@ private slots:
     void offersAnyFolderNameAndFindsTheFileInAnyCase();
     void leavesOutAPlaceThatDoesNotAnswer();
     void siblingsBehindASilentMountWaitOnce();
+    void rootThatTheMountTableDoesNotList();
     void placeBehindASilentMountWhateverItsPath_data();
     void placeBehindASilentMountWhateverItsPath();
     void placesLeftOutWhenNoThreadStarts();
@@ -471,6 +472,17 @@ void TestPrefixes::siblingsBehindASilentMountWaitOnce() {
         QVERIFY2(waits[opening] < 100, "a later opening waits on the silent mount");
     QCOMPARE(nas.stuck.load(), 1);
     QCOMPARE(threadsOfThisProcess(), threadsBefore + 1);
+}
+
+// In a chroot whose root is no mount point of its own, the mount table lists the mounts made
+// inside it and none for the root: the places on the root are there all the same.
+void TestPrefixes::rootThatTheMountTableDoesNotList() {
+    SilentShare nas;
+    nas.point = "/proc";
+    const auto probes = nas.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability reach(*probes, {{"/proc", "0:21"}, {"/dev", "0:5"}});
+    QVERIFY(reach.answers(home_));
+    QVERIFY(reach.answers(home_ + "/.local/share"));
 }
 
 // Where a place lies is told by the mount table, not by how its path reads: a share mounted
