@@ -23,6 +23,7 @@ unpack() {
     cp "$source_root/resources/velandor.desktop" "$folder/share/applications/"
     cp "$source_root/resources/icons/velandor-48.png" \
         "$folder/share/icons/hicolor/48x48/apps/velandor.png"
+    # shellcheck disable=SC2016 # $HOME is the stand-in's, when it runs
     printf '#!/bin/sh\nprintf started >"$HOME/started"\n' >"$folder/velandor"
     chmod 755 "$folder/velandor" "$folder/install.sh"
 }
