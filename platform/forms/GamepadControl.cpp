@@ -5,6 +5,7 @@
 #include "GameMode.h"
 #include "Handler.h"
 #include "Overlay.h"
+#include "RadioPanels.h"
 
 #include <algorithm>
 #include <limits>
@@ -76,35 +77,6 @@ bool offersList(const QLineEdit& field) {
 
 QRect placeIn(const QWidget& window, const QWidget& control) {
     return {control.mapTo(&window, QPoint(0, 0)), control.size()};
-}
-
-bool inOnePanel(const QWidget& a, const QWidget& b) {
-    const auto* first = qobject_cast<const QRadioButton*>(&a);
-    const auto* second = qobject_cast<const QRadioButton*>(&b);
-    return first != nullptr && second != nullptr && first->autoExclusive() &&
-           second->autoExclusive() && first->parentWidget() == second->parentWidget();
-}
-
-bool takesFocus(const QWidget& window, const QWidget& widget) {
-    if (&widget == &window || !window.isAncestorOf(&widget) || !widget.isEnabled() ||
-        !widget.isVisibleTo(&window) || widget.objectName() == FocusMark::kName)
-        return false;
-    if (const auto* radio = qobject_cast<const QRadioButton*>(&widget);
-        radio != nullptr && radio->autoExclusive())
-        return radio->focusPolicy() != Qt::NoFocus;
-    return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
-// A panel of radio buttons is entered at its checked button, as Tab enters it.
-QWidget* entryOf(QWidget& window, QWidget& control) {
-    const auto* radio = qobject_cast<QRadioButton*>(&control);
-    if (radio == nullptr || !radio->autoExclusive())
-        return &control;
-    for (QRadioButton* sibling :
-         radio->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
-        if (sibling->isChecked() && inOnePanel(*radio, *sibling) && takesFocus(window, *sibling))
-            return sibling;
-    return &control;
 }
 
 // How far `candidate` lies from `from` in direction `towards`, weighing a sideways offset twice;
@@ -245,7 +217,7 @@ private:
         if (towards == PadButton::Up || towards == PadButton::Down) {
             for (QWidget* sibling : window.findChildren<QWidget*>()) {
                 if (sibling != &from && inOnePanel(from, *sibling) &&
-                    takesFocus(window, *sibling) &&
+                    takesTabFocus(window, *sibling) &&
                     distance(start, placeIn(window, *sibling), towards)) {
                     sendKey(from, towards == PadButton::Up ? Qt::Key_Up : Qt::Key_Down);
                     return;
@@ -256,7 +228,7 @@ private:
         int nearestDistance = std::numeric_limits<int>::max();
         for (QWidget* candidate : window.findChildren<QWidget*>()) {
             if (candidate == &from || inOnePanel(from, *candidate) ||
-                !takesFocus(window, *candidate))
+                !takesTabFocus(window, *candidate))
                 continue;
             const std::optional<int> away = distance(start, placeIn(window, *candidate), towards);
             if (away && *away < nearestDistance) {
@@ -265,7 +237,7 @@ private:
             }
         }
         if (nearest != nullptr)
-            entryOf(window, *nearest)->setFocus(Qt::TabFocusReason);
+            panelEntry(window, *nearest)->setFocus(Qt::TabFocusReason);
     }
 
     void openKeyboard(QLineEdit& field) {

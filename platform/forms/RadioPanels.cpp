@@ -8,24 +8,6 @@ namespace forms {
 
 namespace {
 
-bool takesTabFocus(const QWidget& window, const QWidget& widget) {
-    if (&widget == &window || !window.isAncestorOf(&widget) || !widget.isEnabled() ||
-        !widget.isVisibleTo(&window))
-        return false;
-    // Qt takes the Tab focus from every auto-exclusive radio button of a panel but the one that
-    // last had the focus; the rule here decides instead, among those that take any focus.
-    if (const auto* radio = qobject_cast<const QRadioButton*>(&widget);
-        radio != nullptr && radio->autoExclusive())
-        return radio->focusPolicy() != Qt::NoFocus;
-    return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
-
-bool inOnePanel(const QRadioButton& a, const QWidget& b) {
-    const auto* other = qobject_cast<const QRadioButton*>(&b);
-    return other != nullptr && a.autoExclusive() && other->autoExclusive() &&
-           a.parentWidget() == other->parentWidget();
-}
-
 // The buttons of the radio button's panel, in tab order.
 QList<QRadioButton*> panelOf(QWidget& window, QRadioButton& member) {
     QList<QRadioButton*> panel;
@@ -38,16 +20,36 @@ QList<QRadioButton*> panelOf(QWidget& window, QRadioButton& member) {
     return panel;
 }
 
-QWidget* panelTabStop(QWidget& window, QRadioButton& entered) {
-    if (!entered.autoExclusive())
-        return &entered;
-    for (QRadioButton* radio : panelOf(window, entered))
-        if (radio->isChecked() && takesTabFocus(window, *radio))
-            return radio;
-    return &entered;
+} // namespace
+
+bool takesTabFocus(const QWidget& window, const QWidget& widget) {
+    if (&widget == &window || !window.isAncestorOf(&widget) || !widget.isEnabled() ||
+        !widget.isVisibleTo(&window))
+        return false;
+    // Qt takes the Tab focus from every auto-exclusive radio button of a panel but the one that
+    // last had the focus; the rule here decides instead, among those that take any focus.
+    if (const auto* radio = qobject_cast<const QRadioButton*>(&widget);
+        radio != nullptr && radio->autoExclusive())
+        return radio->focusPolicy() != Qt::NoFocus;
+    return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
-} // namespace
+bool inOnePanel(const QWidget& a, const QWidget& b) {
+    const auto* first = qobject_cast<const QRadioButton*>(&a);
+    const auto* other = qobject_cast<const QRadioButton*>(&b);
+    return first != nullptr && other != nullptr && first->autoExclusive() &&
+           other->autoExclusive() && first->parentWidget() == other->parentWidget();
+}
+
+QWidget* panelEntry(QWidget& window, QWidget& entered) {
+    auto* radio = qobject_cast<QRadioButton*>(&entered);
+    if (radio == nullptr || !radio->autoExclusive())
+        return &entered;
+    for (QRadioButton* member : panelOf(window, *radio))
+        if (member->isChecked() && takesTabFocus(window, *member))
+            return member;
+    return &entered;
+}
 
 QWidget* nextTabStop(QWidget& window, QWidget* from, bool forward) {
     QWidget* const start = from != nullptr ? from : &window;
@@ -63,7 +65,7 @@ QWidget* nextTabStop(QWidget& window, QWidget* from, bool forward) {
             return widget;
         if (leaving != nullptr && inOnePanel(*leaving, *radio))
             continue;
-        return panelTabStop(window, *radio);
+        return panelEntry(window, *radio);
     }
 }
 
