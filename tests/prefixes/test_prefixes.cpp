@@ -250,20 +250,28 @@ void TestPrefixes::survivesLoopsFifosAndMissingDisks() {
     QCOMPARE(found.size(), std::size_t{15});
 }
 
+// The home, readable by every user, with a copy of the lister at `lister` that they may run: for
+// the lister run as another user than root.
+static void openHomeToOthers(const QString& home, const QString& lister) {
+    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
+    while (folders.hasNext())
+        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
+    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
+    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+}
+
 // Run as root, the search runs as nobody, for whom the home is another user's; run as a normal
 // user, the owner's own permission bits are taken away.
 void TestPrefixes::skipsWhatTheUserMayNotRead() {
     const QString home = QString::fromStdString(home_);
     const bool asNobody = geteuid() == 0;
     const mode_t closed = asNobody ? 0700 : 0000;
-    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
-    while (folders.hasNext())
-        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
     const QString lister = home + "/prefix_lister";
-    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
-    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+    openHomeToOthers(home, lister);
+    if (QTest::currentTestFailed())
+        return;
     const QStringList unreadable = {
         home + "/.config/lutris/games",                                     // a folder
         home + "/.local/share/bottles/bottles/Atelier/bottle.yml",          // a bottle's settings
@@ -520,14 +528,10 @@ void TestPrefixes::placeBehindASilentMountWhateverItsPath() {
 // finds the prefixes.
 void TestPrefixes::placesLeftOutWhenNoThreadStarts() {
     const QString home = QString::fromStdString(home_);
-    QDirIterator folders(home, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    QVERIFY(chmod(home.toUtf8().constData(), 0755) == 0);
-    while (folders.hasNext())
-        QVERIFY(chmod(folders.next().toUtf8().constData(), 0755) == 0);
     const QString lister = home + "/prefix_lister";
-    QVERIFY(QFile::copy(PREFIX_LISTER, lister));
-    QVERIFY(chmod(lister.toUtf8().constData(), 0755) == 0);
+    openHomeToOthers(home, lister);
+    if (QTest::currentTestFailed())
+        return;
     // Root is above the limit: the lister runs as nobody, who has no other process.
     const bool asNobody = geteuid() == 0;
     const passwd* nobody = getpwnam("nobody");
