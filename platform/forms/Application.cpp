@@ -6,6 +6,7 @@
 #include "GameMode.h"
 #include "Handler.h"
 #include "MessageDialog.h"
+#include "Overlay.h"
 #include "Picture.h"
 
 #include <limits>
@@ -87,7 +88,7 @@ void TApplication::adopt(QWidget* form) {
     else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr) {
         secondary->setListedInTaskbar(false);
         if (desktop::inGameMode())
-            secondary->showOverMainWindow(*mainForm_);
+            showOverMainWindow(*secondary, *mainForm_);
     }
     form->setWindowIconText(title_);
     connect(form, &QObject::destroyed, this, [this, form] {

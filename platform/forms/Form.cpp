@@ -3,7 +3,6 @@
 
 #include "CaptionIcon.h"
 #include "Mnemonic.h"
-#include "Overlay.h"
 #include "Placement.h"
 #include "RadioPanels.h"
 #include "TaskbarEntry.h"
@@ -47,10 +46,6 @@ void TForm::setBorderStyle(BorderStyle style) {
 
 void TForm::setListedInTaskbar(bool listed) {
     listedInTaskbar_ = listed;
-}
-
-void TForm::showOverMainWindow(QWidget& mainWindow) {
-    forms::showOverMainWindow(*this, mainWindow);
 }
 
 void TForm::setCancelButton(QAbstractButton* button) {

@@ -38,9 +38,6 @@ public:
     void setCancelButton(QAbstractButton* button);
     // Whether the window has an entry of its own in the taskbar and pager (by default it does).
     void setListedInTaskbar(bool listed);
-    // A window of the program other than the main one, in Game Mode: shown as a part of the main
-    // window, in front of its controls (see Overlay.h).
-    void showOverMainWindow(QWidget& mainWindow);
 
     void Show();
     void Hide();
