@@ -13,35 +13,59 @@ namespace prefixes {
 
 namespace {
 
-void findBottlesIn(const std::string& bottles, Candidates& found) {
-    for (const std::string& folder : files::listDirectory(bottles)) {
-        const std::string root = bottles + "/" + folder;
-        const std::optional<YAML::Node> bottle = loadYamlFile(root + "/bottle.yml");
-        if (!bottle || !bottle->IsMap())
+// What the search takes from a bottle.yml: whether it holds a bottle's settings, and its name.
+struct BottleSettings {
+    bool isBottle = false; // a well-formed mapping
+    std::optional<std::string> name;
+};
+
+BottleSettings parseBottle(const std::string& text) {
+    const std::optional<YAML::Node> bottle = parseYaml(text);
+    if (!bottle || !bottle->IsMap())
+        return {};
+    return {true, yamlString(*bottle, {"Name"})};
+}
+
+// What the search takes from data.yml: the custom bottles path, as written.
+struct BottlesData {
+    std::optional<std::string> customPath;
+};
+
+BottlesData parseData(const std::string& text) {
+    const std::optional<YAML::Node> data = parseYaml(text);
+    if (!data)
+        return {};
+    return {yamlString(*data, {"custom_bottles_path"})};
+}
+
+void findBottlesIn(const std::string& bottles, Places& places, Candidates& found) {
+    for (const files::Entry& folder : places.list(bottles).value_or(files::Entries())) {
+        const std::string root = bottles + "/" + folder.name;
+        const auto bottle = places.parsed<BottleSettings>(root + "/bottle.yml", parseBottle);
+        if (!bottle || !bottle->isBottle)
             continue; // not a bottle, or its settings are damaged
-        const auto name = yamlString(*bottle, {"Name"});
-        found.push_back({Manager::Bottles, name ? *name : folder, root});
+        found.push_back({Manager::Bottles, bottle->name ? *bottle->name : folder.name, root});
     }
 }
 
-void findBottlesOf(const std::string& base, const std::string& home, Reachability& reach,
+void findBottlesOf(const std::string& base, const std::string& home, Places& places,
                    Candidates& found) {
-    if (!reach.answers(base))
+    if (places.folder(base) < 0)
         return;
-    findBottlesIn(base + "/bottles", found);
-    if (const std::optional<YAML::Node> data = loadYamlFile(base + "/data.yml")) {
-        const auto custom = yamlString(*data, {"custom_bottles_path"});
-        const auto path = custom ? files::absolutePath(*custom, home) : std::nullopt;
-        if (path && reach.answers(*path))
-            findBottlesIn(*path, found);
+    findBottlesIn(base + "/bottles", places, found);
+    if (const auto data = places.parsed<BottlesData>(base + "/data.yml", parseData)) {
+        const auto path =
+            data->customPath ? files::absolutePath(*data->customPath, home) : std::nullopt;
+        if (path)
+            findBottlesIn(*path, places, found);
     }
 }
 
 } // namespace
 
-void findBottlesPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
-    findBottlesOf(user.dataHome + "/bottles", user.home, reach, found);
-    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, reach,
+void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+    findBottlesOf(user.dataHome + "/bottles", user.home, places, found);
+    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, places,
                   found);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Reachability.h"
+#include "Places.h"
 #include "WinePrefixes.h"
 
 #include <string>
@@ -18,12 +18,13 @@ struct Candidate {
 using Candidates = std::vector<Candidate>;
 
 // Each manager's part of the search: adds the prefixes its files name. Each folder it reads is
-// looked at only where it answers: any of them may be a link to a share, or lie on one.
-void findPlainWinePrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findLutrisPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findBottlesPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findHeroicPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found);
+// looked at through `places`, only where it answers: any of them may be a link to a share, or lie
+// on one.
+void findPlainWinePrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 
 } // namespace prefixes

@@ -2,11 +2,16 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 namespace prefixes::files {
 
@@ -19,15 +24,11 @@ constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
 
 } // namespace
 
-std::optional<std::string> readSmallFile(const std::string& path) {
-    // Non-blocking, so that a FIFO planted in a file's place neither blocks the open nor the
-    // reads. No fstat: the search reads hundreds of small files, and a read that comes back short
-    // has reached the end of a regular file; anything else (a device, a FIFO) either ends the
-    // same way or runs into the size cap, and the caller's parser refuses what it is not.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> content;
+std::optional<std::string> readSmallFile(int fd) {
+    // No fstat: the search reads hundreds of small files, and a read that comes back short has
+    // reached the end of a regular file; anything else (a device, a FIFO opened non-blocking)
+    // either ends the same way or runs into the size cap, and the caller's parser refuses what it
+    // is not.
     std::string bytes(kReadChunk, '\0');
     std::size_t filled = 0;
     while (true) {
@@ -35,33 +36,16 @@ std::optional<std::string> readSmallFile(const std::string& path) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            break;
+            return std::nullopt;
         filled += static_cast<std::size_t>(got);
         if (filled < bytes.size()) {
             bytes.resize(filled);
-            content = std::move(bytes);
-            break;
+            return bytes;
         }
         if (bytes.size() >= kMaxFileSize)
-            break;
+            return std::nullopt;
         bytes.resize(std::min(bytes.size() * 2, kMaxFileSize));
     }
-    close(fd);
-    return content;
-}
-
-std::vector<std::string> listDirectory(const std::string& path) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    closedir(dir);
-    return names;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -69,47 +53,57 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<Directory> readDirectory(const std::string& path) {
-    // One open, one fstat and the reads of the entries: the search does this for every prefix.
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<Directory> directory;
-    struct stat info {};
-    if (fstat(fd, &info) == 0) {
-        directory.emplace();
-        directory->identity = {static_cast<unsigned long long>(info.st_dev),
-                               static_cast<unsigned long long>(info.st_ino)};
-        alignas(dirent64) char entries[32 * 1024];
-        for (;;) {
-            const ssize_t got = getdents64(fd, entries, sizeof entries);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got < 0)
-                    directory.reset();
-                break;
-            }
-            for (ssize_t at = 0; at < got;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
-                const std::string_view name = entry->d_name;
-                if (name != "." && name != "..")
-                    directory->names.emplace_back(name);
-                at += entry->d_reclen;
-            }
+std::optional<Entries> readEntries(int directory) {
+    Entries entries;
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t got = getdents64(directory, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return entries;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                entries.push_back({std::string(name), entry->d_type});
+            at += entry->d_reclen;
         }
     }
-    close(fd);
-    return directory;
 }
 
-std::optional<std::pair<unsigned long long, unsigned long long>>
-directoryIdentity(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return std::make_pair(static_cast<unsigned long long>(info.st_dev),
-                          static_cast<unsigned long long>(info.st_ino));
+int openOnSameMount(int directory, const std::string& relative, int flags) {
+#if defined(SYS_openat2) && defined(RESOLVE_NO_XDEV)
+    // A kernel that has no openat2 is asked once.
+    static std::atomic<bool> missing{false};
+    if (!missing.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = static_cast<__u64>(static_cast<unsigned>(flags | O_CLOEXEC));
+        how.resolve = RESOLVE_NO_XDEV;
+        for (;;) {
+            const long fd = syscall(SYS_openat2, directory, relative.c_str(), &how, sizeof how);
+            if (fd >= 0)
+                return static_cast<int>(fd);
+            if (errno == EINTR)
+                continue;
+            if (errno == ENOSYS)
+                missing.store(true, std::memory_order_relaxed);
+            return -1;
+        }
+    }
+#else
+    (void)directory;
+    (void)relative;
+    (void)flags;
+#endif
+    errno = ENOSYS;
+    return -1;
+}
+
+bool walkMeetsItToo(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP;
 }
 
 std::string baseName(std::string_view path) {

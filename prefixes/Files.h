@@ -10,28 +10,34 @@
 // skips whatever it cannot read.
 namespace prefixes::files {
 
-// The whole content of a file of reasonable size; nothing for a missing, unreadable or
-// oversized file, nor for a directory. Never waits on a FIFO.
-std::optional<std::string> readSmallFile(const std::string& path);
-
-// The names in a directory, without "." and ".."; empty when it cannot be listed.
-std::vector<std::string> listDirectory(const std::string& path);
+// The whole content of an open file of reasonable size; nothing for an unreadable or oversized
+// file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
+std::optional<std::string> readSmallFile(int fd);
 
 bool isRegularFile(const std::string& path);
 
-// A directory read at once: its identity (device and inode), to tell two paths to the same place
-// apart from two places, and its names, without "." and "..".
-struct Directory {
-    std::pair<unsigned long long, unsigned long long> identity;
-    std::vector<std::string> names;
+// One name of a directory, with its type as the listing tells it (DT_DIR, DT_REG, DT_LNK…), or
+// DT_UNKNOWN where the file system does not tell.
+struct Entry {
+    std::string name;
+    unsigned char type;
 };
-// Nothing when it is not a directory or cannot be read.
-std::optional<Directory> readDirectory(const std::string& path);
+using Entries = std::vector<Entry>;
 
-// The identity (device and inode) of a directory, to tell two paths to the same place apart
-// from two places; nothing when it is not a directory.
-std::optional<std::pair<unsigned long long, unsigned long long>>
-directoryIdentity(const std::string& path);
+// The entries of an open directory, from where its descriptor stands, without "." and "..";
+// nothing when it cannot be read.
+std::optional<Entries> readEntries(int directory);
+
+// Opens `relative` under the open directory `directory` as openat(2) would, but fails with EXDEV
+// rather than enter another mount on the way: a mount point, a link (absolute ones included) or a
+// ".." that leads out of the directory's mount. Fails with ENOSYS where the kernel (before 5.6)
+// or a sandbox does not offer openat2(2). O_CLOEXEC is added.
+int openOnSameMount(int directory, const std::string& relative, int flags);
+
+// Whether an error of openOnSameMount is one the same open, walked name by name from the root,
+// would meet as well (a missing name, a file where a folder is needed, a permission), rather than
+// one of its own (another mount on the way, no openat2).
+bool walkMeetsItToo(int error);
 
 std::string baseName(std::string_view path);
 bool endsWith(std::string_view text, std::string_view suffix);

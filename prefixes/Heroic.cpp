@@ -14,33 +14,46 @@ namespace prefixes {
 
 namespace {
 
-void findHeroicIn(const std::string& heroic, const std::string& home, Reachability& reach,
+// What the search takes from a game's file: its prefix as written, and whether Proton runs it.
+struct HeroicGame {
+    bool wellFormed = false;
+    std::optional<std::string> prefix;
+    bool proton = false;
+};
+
+void findHeroicIn(const std::string& heroic, const std::string& home, Places& places,
                   Candidates& found) {
     const std::string folder = heroic + "/GamesConfig";
-    if (!reach.answers(folder))
-        return;
-    for (const std::string& file : files::listDirectory(folder)) {
-        if (!files::endsWith(file, ".json"))
+    for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
+        if (!files::endsWith(file.name, ".json"))
             continue;
-        const std::optional<YAML::Node> config = loadYamlFile(folder + "/" + file);
-        if (!config)
+        // The file's settings are under its own app name.
+        const std::string app =
+            file.name.substr(0, file.name.size() - std::string_view(".json").size());
+        const auto game = places.parsed<HeroicGame>(
+            folder + "/" + file.name, [&app](const std::string& text) -> HeroicGame {
+                const std::optional<YAML::Node> config = parseYaml(text);
+                if (!config)
+                    return {};
+                return {true, yamlString(*config, {app, "winePrefix"}),
+                        yamlString(*config, {app, "wineVersion", "type"}) == "proton"};
+            });
+        if (!game || !game->wellFormed)
             continue;
-        const std::string app = file.substr(0, file.size() - std::string_view(".json").size());
-        const auto prefix = yamlString(*config, {app, "winePrefix"});
-        const auto root = prefix ? files::absolutePath(*prefix, home) : std::nullopt;
+        const auto root = game->prefix ? files::absolutePath(*game->prefix, home) : std::nullopt;
         if (!root)
             continue;
-        const bool proton = yamlString(*config, {app, "wineVersion", "type"}) == "proton";
-        found.push_back({Manager::Heroic, files::baseName(*root), proton ? *root + "/pfx" : *root});
+        found.push_back(
+            {Manager::Heroic, files::baseName(*root), game->proton ? *root + "/pfx" : *root});
     }
 }
 
 } // namespace
 
-void findHeroicPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
-    findHeroicIn(user.configHome + "/heroic", user.home, reach, found);
+void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+    findHeroicIn(user.configHome + "/heroic", user.home, places, found);
     findHeroicIn(user.home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic", user.home,
-                 reach, found);
+                 places, found);
 }
 
 } // namespace prefixes

@@ -11,23 +11,39 @@
 
 namespace prefixes {
 
-void findLutrisPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+namespace {
+
+// What the search takes from a game's file.
+struct LutrisGame {
+    bool wellFormed = false;
+    std::optional<std::string> prefix; // as written
+    std::optional<std::string> name;
+};
+
+LutrisGame parseGame(const std::string& text) {
+    const std::optional<YAML::Node> game = parseYaml(text);
+    if (!game)
+        return {};
+    return {true, yamlString(*game, {"game", "prefix"}), yamlString(*game, {"name"})};
+}
+
+} // namespace
+
+void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
     for (const std::string& folder :
          {user.configHome + "/lutris/games", user.dataHome + "/lutris/games"}) {
-        if (!reach.answers(folder))
-            continue;
-        for (const std::string& file : files::listDirectory(folder)) {
-            if (!files::endsWith(file, ".yml"))
+        for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
+            if (!files::endsWith(file.name, ".yml"))
                 continue;
-            const std::optional<YAML::Node> game = loadYamlFile(folder + "/" + file);
-            if (!game)
+            const auto game = places.parsed<LutrisGame>(folder + "/" + file.name, parseGame);
+            if (!game || !game->wellFormed)
                 continue;
-            const auto prefix = yamlString(*game, {"game", "prefix"});
-            const auto root = prefix ? files::absolutePath(*prefix, user.home) : std::nullopt;
+            const auto root =
+                game->prefix ? files::absolutePath(*game->prefix, user.home) : std::nullopt;
             if (!root)
                 continue;
-            const auto name = yamlString(*game, {"name"});
-            found.push_back({Manager::Lutris, name ? *name : files::baseName(*root), *root});
+            found.push_back(
+                {Manager::Lutris, game->name ? *game->name : files::baseName(*root), *root});
         }
     }
 }

@@ -17,16 +17,14 @@ std::string shortPath(const std::string& path, const std::string& home) {
 
 } // namespace
 
-void findPlainWinePrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+void findPlainWinePrefixes(const UserDirectories& user, Places& places, Candidates& found) {
     if (const auto prefix = files::absolutePath(user.winePrefix, user.home))
         found.push_back({Manager::Wine, shortPath(*prefix, user.home), *prefix});
     const std::string defaultPrefix = user.home + "/.wine";
     found.push_back({Manager::Wine, shortPath(defaultPrefix, user.home), defaultPrefix});
     const std::string winetricks = user.dataHome + "/wineprefixes";
-    if (!reach.answers(winetricks))
-        return;
-    for (const std::string& name : files::listDirectory(winetricks))
-        found.push_back({Manager::Wine, name, winetricks + "/" + name});
+    for (const files::Entry& entry : places.list(winetricks).value_or(files::Entries()))
+        found.push_back({Manager::Wine, entry.name, winetricks + "/" + entry.name});
 }
 
 } // namespace prefixes

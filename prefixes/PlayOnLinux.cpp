@@ -6,12 +6,10 @@
 
 namespace prefixes {
 
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
     const std::string folder = user.home + "/.PlayOnLinux/wineprefix";
-    if (!reach.answers(folder))
-        return;
-    for (const std::string& name : files::listDirectory(folder))
-        found.push_back({Manager::PlayOnLinux, name, folder + "/" + name});
+    for (const files::Entry& entry : places.list(folder).value_or(files::Entries()))
+        found.push_back({Manager::PlayOnLinux, entry.name, folder + "/" + entry.name});
 }
 
 } // namespace prefixes

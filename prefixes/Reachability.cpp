@@ -40,6 +40,12 @@ Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts)
                                         [](const Mount& mount) { return mount.point == "/"; });
     if (!rootListed)
         mounts_.insert(mounts_.begin(), {"/", ""});
+    for (const Mount& mount : mounts_)
+        mountNames_.insert(mount.point.substr(mount.point.rfind('/') + 1));
+}
+
+bool Reachability::mayBeMountPoint(std::string_view name) const {
+    return mountNames_.find(name) != mountNames_.end();
 }
 
 bool Reachability::mountAnswers(const std::string& resolved) {

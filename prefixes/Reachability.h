@@ -4,7 +4,9 @@
 #include "MountTable.h"
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace prefixes {
@@ -24,13 +26,18 @@ public:
     // answer. Whatever lies under it on the same mounts answers too.
     bool answers(const std::string& path);
 
+    // Whether something is mounted on a place of that last name: a look at such a name, even one
+    // that does not follow links, enters the mount.
+    bool mayBeMountPoint(std::string_view name) const;
+
 private:
     bool mountAnswers(const std::string& resolved);
 
     MountProbes& probes_;
     std::vector<Mount> mounts_;
-    std::map<std::string, bool> mountAnswered_;   // by mount point, for this search
-    std::map<std::string, std::string> resolved_; // path as given -> the same without links
+    std::map<std::string, bool> mountAnswered_;     // by mount point, for this search
+    std::map<std::string, std::string> resolved_;   // path as given -> the same without links
+    std::set<std::string, std::less<>> mountNames_; // the last names of the mount points
 };
 
 } // namespace prefixes

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace prefixes {
 
@@ -40,51 +41,65 @@ std::vector<std::string> steamRoots(const UserDirectories& user) {
     };
 }
 
-std::vector<std::string> listedLibraries(const std::string& root) {
-    std::vector<std::string> libraries;
-    const auto text = files::readSmallFile(root + "/steamapps/libraryfolders.vdf");
-    const auto document = text ? parseVdf(*text) : std::nullopt;
+// What the search takes from libraryfolders.vdf: the libraries it lists, as written.
+struct LibraryList {
+    std::vector<std::string> paths;
+};
+
+LibraryList parseLibraryList(const std::string& text) {
+    LibraryList libraries;
+    const auto document = parseVdf(text);
     if (!document)
         return libraries;
     for (const auto& [key, entry] : document->node.children) {
         if (!allDigits(key))
             continue; // the older form's statistics keys
         if (!entry.isBlock)
-            libraries.push_back(entry.value);
+            libraries.paths.push_back(entry.value);
         else if (auto path = entry.text("path"))
-            libraries.push_back(*path);
+            libraries.paths.push_back(*path);
     }
     return libraries;
 }
 
-std::optional<std::string> gameName(const std::string& manifest) {
-    const auto text = files::readSmallFile(manifest);
-    const auto document = text ? parseVdf(*text) : std::nullopt;
+// What the search takes from an app manifest: the game's name, where it has one.
+struct GameName {
+    std::optional<std::string> name;
+};
+
+GameName parseGameName(const std::string& text) {
+    const auto document = parseVdf(text);
     if (!document)
-        return std::nullopt;
+        return {};
     auto name = document->node.text("name");
     if (name && name->empty())
-        return std::nullopt;
-    return name;
+        return {};
+    return {std::move(name)};
 }
 
 } // namespace
 
-void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candidates& found) {
+void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
     // Each library once, however many roots and links lead to it.
     std::vector<std::string> libraries;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     auto addLibrary = [&](const std::string& path) {
-        const auto id = files::directoryIdentity(path + "/steamapps");
-        if (id && seen.insert(*id).second)
+        const int steamapps = places.folder(path + "/steamapps");
+        struct stat info {};
+        if (steamapps >= 0 && fstat(steamapps, &info) == 0 &&
+            seen.insert({info.st_dev, info.st_ino}).second)
             libraries.push_back(path);
     };
     for (const std::string& root : steamRoots(user)) {
-        if (!reach.answers(root))
+        if (places.folder(root) < 0)
             continue;
         addLibrary(root);
-        for (const std::string& library : listedLibraries(root))
-            if (library.starts_with('/') && reach.answers(library))
+        const auto listed =
+            places.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
+        if (!listed)
+            continue;
+        for (const std::string& library : listed->paths)
+            if (library.starts_with('/') && places.folder(library) >= 0)
                 addLibrary(library);
     }
 
@@ -92,7 +107,8 @@ void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candida
     std::vector<std::pair<std::string, std::string>> prefixes; // app id -> prefix root
     for (const std::string& library : libraries) {
         const std::string steamapps = library + "/steamapps";
-        for (const std::string& file : files::listDirectory(steamapps)) {
+        for (const files::Entry& entry : places.list(steamapps).value_or(files::Entries())) {
+            const std::string& file = entry.name;
             constexpr std::string_view head = "appmanifest_", tail = ".acf";
             if (file.size() > head.size() + tail.size() && file.starts_with(head) &&
                 files::endsWith(file, tail)) {
@@ -103,15 +119,17 @@ void findSteamPrefixes(const UserDirectories& user, Reachability& reach, Candida
             }
         }
         const std::string compatdata = steamapps + "/compatdata";
-        for (const std::string& app : files::listDirectory(compatdata))
-            if (allDigits(app))
-                prefixes.emplace_back(app, compatdata + "/" + app + "/pfx");
+        for (const files::Entry& entry : places.list(compatdata).value_or(files::Entries()))
+            if (allDigits(entry.name))
+                prefixes.emplace_back(entry.name, compatdata + "/" + entry.name + "/pfx");
     }
 
     for (const auto& [app, root] : prefixes) {
         std::optional<std::string> name;
-        if (const auto manifest = manifests.find(app); manifest != manifests.end())
-            name = gameName(manifest->second);
+        if (const auto manifest = manifests.find(app); manifest != manifests.end()) {
+            if (auto game = places.parsed<GameName>(manifest->second, parseGameName))
+                name = std::move(game->name);
+        }
         found.push_back({Manager::Steam, name ? *name : app, root});
     }
 }

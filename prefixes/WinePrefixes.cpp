@@ -2,16 +2,14 @@
 #include "WinePrefixes.h"
 
 #include "Candidates.h"
-#include "Files.h"
 #include "MountProbes.h"
+#include "PrefixCheck.h"
 #include "Reachability.h"
-#include "WindowsPath.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <set>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace prefixes {
@@ -50,26 +48,6 @@ bool lessByNameNoCase(const std::string& a, const std::string& b) {
         });
 }
 
-// Whether `windows`, whose names are `entries`, holds the settings file, found the way the writer
-// finds it: the name as typed, else the same name in another case ("QUORBEL.INI", as old
-// installers write it).
-bool holdsSettingsFile(const std::string& windows, const std::vector<std::string>& entries,
-                       const std::string& settingsFileName) {
-    if (settingsFileName.empty())
-        return false;
-    try {
-        // A name alone, as the field holds it, is looked up in the one directory.
-        if (settingsFileName.find_first_of("/\\") == std::string::npos) {
-            const std::string entry = winpath::entryFor(entries, settingsFileName);
-            return std::find(entries.begin(), entries.end(), entry) != entries.end() &&
-                   files::isRegularFile(windows + "/" + entry);
-        }
-        return files::isRegularFile(winpath::toLocalPath(windows + "\\" + settingsFileName));
-    } catch (const std::invalid_argument&) {
-        return false; // a name the writer refuses is in no prefix
-    }
-}
-
 } // namespace
 
 UserDirectories UserDirectories::ofHome(const std::string& home) {
@@ -90,17 +68,18 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach) {
-    if (user.home.empty() || !reach.answers(user.home))
+    Places places(reach);
+    if (user.home.empty() || places.folder(user.home) < 0)
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
     // set to a game's prefix) keeps its game's name.
     Candidates candidates;
-    findSteamPrefixes(user, reach, candidates);
-    findLutrisPrefixes(user, reach, candidates);
-    findBottlesPrefixes(user, reach, candidates);
-    findHeroicPrefixes(user, reach, candidates);
-    findPlayOnLinuxPrefixes(user, reach, candidates);
-    findPlainWinePrefixes(user, reach, candidates);
+    findSteamPrefixes(user, places, candidates);
+    findLutrisPrefixes(user, places, candidates);
+    findBottlesPrefixes(user, places, candidates);
+    findHeroicPrefixes(user, places, candidates);
+    findPlayOnLinuxPrefixes(user, places, candidates);
+    findPlainWinePrefixes(user, places, candidates);
 
     std::vector<WinePrefix> found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
@@ -108,15 +87,11 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
         // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
         // directory, and its registry. The Windows directory's identity tells the same prefix
         // reached by two paths (a link, or two managers) from two prefixes.
-        if (!reach.answers(candidate.root))
+        const auto prefix = checkPrefix(places, candidate.root, settingsFileName);
+        if (!prefix || !seen.insert(prefix->identity).second)
             continue;
-        const std::string windows = candidate.root + "/drive_c/windows";
-        const auto directory = files::readDirectory(windows);
-        if (!directory || !files::isRegularFile(candidate.root + "/system.reg") ||
-            !seen.insert(directory->identity).second)
-            continue;
-        const bool holds = holdsSettingsFile(windows, directory->names, settingsFileName);
-        found.push_back({candidate.manager, std::move(candidate.name), windows, holds});
+        found.push_back({candidate.manager, std::move(candidate.name),
+                         candidate.root + "/drive_c/windows", prefix->holdsSettingsFile});
     }
     std::stable_sort(found.begin(), found.end(), [](const WinePrefix& a, const WinePrefix& b) {
         if (a.holdsSettingsFile != b.holdsSettingsFile)

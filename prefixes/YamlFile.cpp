@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YamlFile.h"
 
-#include "Files.h"
-
 #include <exception>
 #include <yaml-cpp/yaml.h>
 
 namespace prefixes {
 
-std::optional<YAML::Node> loadYamlFile(const std::string& path) {
-    const std::optional<std::string> text = files::readSmallFile(path);
-    if (!text)
-        return std::nullopt;
+std::optional<YAML::Node> parseYaml(const std::string& text) {
     try {
-        return YAML::Load(*text);
+        return YAML::Load(text);
     } catch (const std::exception&) {
         return std::nullopt; // damaged or half-written: skipped
     }

@@ -12,9 +12,9 @@ class Node;
 
 namespace prefixes {
 
-// A manager's YAML (or JSON, which the YAML reader takes too) file, read whole; nothing when it
-// cannot be read or is not well-formed.
-std::optional<YAML::Node> loadYamlFile(const std::string& path);
+// A manager's YAML (or JSON, which the YAML reader takes too) file's text, parsed; nothing when it
+// is not well-formed.
+std::optional<YAML::Node> parseYaml(const std::string& text);
 
 // The string at a path of mapping keys ("game", "prefix"), if every step is there and the end
 // is a non-empty scalar.

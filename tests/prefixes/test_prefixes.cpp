@@ -3,19 +3,26 @@
 // among them: what it must find, in which order, and what it must skip without a word.
 #include "FixtureHome.h"
 #include "MountProbes.h"
+#include "Places.h"
 #include "Reachability.h"
 #include "WinePrefixes.h"
 
 #include <atomic>
+#include <cstddef>
+#include <fcntl.h>
 #include <future>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using prefixes::Manager;
@@ -75,6 +82,13 @@ private slots:
     void placesLeftOutWhenNoThreadStarts();
     void mountOfAPlace_data();
     void mountOfAPlace();
+    void partOfAPrefixOnAnotherMount_data();
+    void partOfAPrefixOnAnotherMount();
+    void fileOfAPrefixThatIsAMountPoint_data();
+    void fileOfAPrefixThatIsAMountPoint();
+    void findsTheSameWithoutOpenat2_data();
+    void findsTheSameWithoutOpenat2();
+    void findsEveryLibraryOfALongList();
 
 private:
     std::vector<WinePrefix> search() const {
@@ -603,6 +617,212 @@ void TestPrefixes::mountOfAPlace() {
     const prefixes::Mount* mount = prefixes::mountOf(mounts, place.toStdString());
     QVERIFY(mount != nullptr);
     QCOMPARE(QString::fromStdString(mount->device), device);
+}
+
+namespace {
+
+// A file, with the folders it needs.
+bool makeFile(const QString& path, const QByteArray& bytes = {}) {
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// One part of a prefix lies on another mount, behind a link: the search gets there all the same
+// while that mount answers, and never looks at it once it does not (a NAS gone away). Another
+// mount than the home's is /dev/shm, a tmpfs of its own.
+void TestPrefixes::partOfAPrefixOnAnotherMount_data() {
+    QTest::addColumn<QString>("part"); // what lies on the other mount
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("holds");
+    for (const bool answers : {true, false}) {
+        const char* state = answers ? "answers" : "silent";
+        QTest::addRow("prefix's folder, %s", state) << "prefix" << answers << answers << false;
+        QTest::addRow("Windows directory, %s", state) << "windows" << answers << answers << false;
+        QTest::addRow("registry, %s", state) << "registry" << answers << answers << false;
+        QTest::addRow("settings file, %s", state) << "settings" << answers << true << answers;
+    }
+}
+
+void TestPrefixes::partOfAPrefixOnAnotherMount() {
+    QFETCH(QString, part);
+    QFETCH(bool, answers);
+    QFETCH(bool, offered);
+    QFETCH(bool, holds);
+    QTemporaryDir shm(QStringLiteral("/dev/shm/velandor-XXXXXX"));
+    QVERIFY(shm.isValid());
+    const QString other = QFileInfo(shm.path()).canonicalFilePath();
+    struct stat homeInfo {};
+    struct stat otherInfo {};
+    QVERIFY(stat(home_.c_str(), &homeInfo) == 0);
+    QVERIFY(stat(other.toUtf8().constData(), &otherInfo) == 0);
+    QVERIFY2(homeInfo.st_dev != otherInfo.st_dev, "/dev/shm lies on the home's own mount");
+
+    const QString home = QString::fromStdString(home_);
+    QString prefix = home + "/Lien";
+    if (part == "prefix") {
+        QVERIFY(makeFile(other + "/Lien/system.reg"));
+        QVERIFY(QDir().mkpath(other + "/Lien/drive_c/windows"));
+        QVERIFY(QFile::link(other, home + "/Partage"));
+        prefix = home + "/Partage/Lien";
+    } else {
+        QVERIFY(QDir().mkpath(prefix));
+        QVERIFY(QDir().mkpath((part == "windows" ? other : prefix) + "/drive_c/windows"));
+        if (part == "windows")
+            QVERIFY(QFile::link(other + "/drive_c", prefix + "/drive_c"));
+        QVERIFY(makeFile((part == "registry" ? other : prefix) + "/system.reg"));
+        if (part == "registry")
+            QVERIFY(QFile::link(other + "/system.reg", prefix + "/system.reg"));
+        if (part == "settings") {
+            QVERIFY(makeFile(other + "/Quorbel.ini"));
+            QVERIFY(QFile::link(other + "/Quorbel.ini", prefix + "/drive_c/windows/Quorbel.ini"));
+        }
+    }
+
+    SilentShare share;
+    const auto table = prefixes::readMountTable();
+    const prefixes::Mount* mount = prefixes::mountOf(table, other.toStdString());
+    QVERIFY(mount != nullptr);
+    share.point = mount->point;
+    share.answering = answers;
+    const auto probes = share.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability reach(*probes, share.mounts());
+    auto user = prefixes::UserDirectories::ofHome(home_);
+    user.winePrefix = prefix.toStdString();
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach);
+
+    const std::string windows = prefix.toStdString() + "/drive_c/windows";
+    const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
+        return p.windowsDirectory == windows;
+    });
+    QCOMPARE(at != found.end(), offered);
+    if (offered)
+        QCOMPARE(at->holdsSettingsFile, holds);
+    QCOMPARE(share.stuck.load(), answers ? 0 : 1); // the silent mount was asked, once
+}
+
+// A file of a prefix that is itself a mount point (a file bind-mounted from a share): looking at
+// it, even without following links, enters the mount, which must have answered.
+void TestPrefixes::fileOfAPrefixThatIsAMountPoint_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("registry, answers") << "system.reg" << true << true << true;
+    QTest::newRow("registry, silent") << "system.reg" << false << false << false;
+    QTest::newRow("settings file, answers")
+        << "drive_c/windows/Quorbel.ini" << true << true << true;
+    QTest::newRow("settings file, silent")
+        << "drive_c/windows/Quorbel.ini" << false << true << false;
+}
+
+void TestPrefixes::fileOfAPrefixThatIsAMountPoint() {
+    QFETCH(QString, file);
+    QFETCH(bool, answers);
+    QFETCH(bool, offered);
+    QFETCH(bool, holds);
+    const QString prefix = QString::fromStdString(home_) + "/Lien";
+    QVERIFY(makeFile(prefix + "/system.reg"));
+    QVERIFY(makeFile(prefix + "/drive_c/windows/Quorbel.ini"));
+    SilentShare share;
+    share.point = (prefix + "/" + file).toStdString();
+    share.answering = answers;
+    const auto probes = share.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability reach(*probes, share.mounts());
+    auto user = prefixes::UserDirectories::ofHome(home_);
+    user.winePrefix = prefix.toStdString();
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach);
+
+    const std::string windows = prefix.toStdString() + "/drive_c/windows";
+    const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
+        return p.windowsDirectory == windows;
+    });
+    QCOMPARE(at != found.end(), offered);
+    if (offered)
+        QCOMPARE(at->holdsSettingsFile, holds);
+    QCOMPARE(share.stuck.load(), answers ? 0 : 1);
+}
+
+namespace {
+
+// Makes openat2(2) fail with `error` in this process and those it starts, as an older kernel
+// (ENOSYS) or a sandbox (EPERM) does; true when it does.
+bool refuseOpenat2(int error) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{sizeof filter / sizeof *filter, filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    return syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) == -1 && errno == error;
+}
+
+} // namespace
+
+// Without openat2, every place is walked to name by name: the same prefixes, the same names.
+void TestPrefixes::findsTheSameWithoutOpenat2_data() {
+    QTest::addColumn<int>("error");
+    QTest::newRow("kernel before 5.6") << ENOSYS;
+    QTest::newRow("sandbox that refuses it") << EPERM;
+}
+
+void TestPrefixes::findsTheSameWithoutOpenat2() {
+    QFETCH(int, error);
+    auto list = [&](bool refused) {
+        QProcess process;
+        if (refused)
+            process.setChildProcessModifier([error] {
+                if (!refuseOpenat2(error))
+                    _exit(3);
+            });
+        process.start(PREFIX_LISTER, {QString::fromStdString(home_)});
+        if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+            return QByteArray("did not end");
+        return process.readAllStandardOutput() + "exit " + QByteArray::number(process.exitCode());
+    };
+    const QByteArray listed = list(false);
+    QCOMPARE(listed.count('\n'), 15);
+    QCOMPARE(list(true), listed);
+}
+
+// A library list longer than the folders one search holds open at once: every library is
+// searched, and the descriptors the search takes stay few, for the program's other threads.
+void TestPrefixes::findsEveryLibraryOfALongList() {
+    const QString home = QString::fromStdString(home_);
+    const int libraries = int(prefixes::Places::kMostHeld) + 20;
+    QByteArray list = "\"libraryfolders\"\n{\n";
+    for (int library = 0; library < libraries; ++library) {
+        const QString root = home + "/Bibliotheques/" + QString::number(library);
+        const QString pfx =
+            root + "/steamapps/compatdata/" + QString::number(70000 + library) + "/pfx";
+        QVERIFY(makeFile(pfx + "/system.reg"));
+        QVERIFY(QDir().mkpath(pfx + "/drive_c/windows"));
+        list += "\t\"" + QByteArray::number(library) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
+                root.toUtf8() + "\"\n\t}\n";
+    }
+    QVERIFY(makeFile(home + "/.local/share/Steam/steamapps/libraryfolders.vdf", list + "}\n"));
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit few{prefixes::Places::kMostHeld + 32, prefixes::Places::kMostHeld + 32};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+            _exit(3);
+    });
+    process.start(PREFIX_LISTER, {home});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray listed = process.readAllStandardOutput();
+    for (int library = 0; library < libraries; ++library) {
+        const QByteArray line = QByteArray::number(70000 + library) + "\t";
+        QVERIFY2(listed.contains("\n" + line), line.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPrefixes)

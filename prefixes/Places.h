@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Files.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prefixes {
+
+class Reachability;
+
+// How one search gets to the places it looks at. Each folder it works in is opened once and held
+// for the search; what lies under a folder held is looked up from it, a few names instead of a
+// whole path, and without entering another mount on the way (openat2's RESOLVE_NO_XDEV), so that
+// it lies on the folder's mount, which answered. A way that enters another mount (a link to
+// another disk, a mount point) or a kernel without openat2 takes Reachability's walk, name by
+// name, instead. A folder none of whose parents is held is reached by that walk too.
+class Places {
+public:
+    explicit Places(Reachability& reach);
+    ~Places();
+    Places(const Places&) = delete;
+    Places& operator=(const Places&) = delete;
+
+    Reachability& reach() { return reach_; }
+
+    // The folder at `path` (absolute), held open for the search; -1 where it is no folder,
+    // cannot be opened or does not answer. At most kMostHeld folders are held, the first ones
+    // let go first: a descriptor it gives is only good until the next call of folder() or
+    // list().
+    int folder(const std::string& path);
+    static constexpr std::size_t kMostHeld = 64;
+
+    // The entries of the folder at `path`; nothing where it cannot be listed.
+    std::optional<files::Entries> list(const std::string& path);
+
+    // Opens the place at `path` (absolute); -1 (errno set) where it cannot be opened or does not
+    // answer.
+    int open(const std::string& path, int flags);
+
+    // The content of the small file at `path`, as files::readSmallFile reads it.
+    std::optional<std::string> read(const std::string& path);
+
+    // The folder held nearest above `path` (or `path` itself), and the way from it.
+    struct Held {
+        int fd = -1;
+        std::string_view from; // the folder's path, a leading part of `path`
+        std::string relative;  // "." for the folder itself
+    };
+    std::optional<Held> nearestHeld(std::string_view path) const;
+
+    // The file at `path` parsed by `parse` (a function of its text returning T), or nothing
+    // where it cannot be read.
+    template <class T, class Parse> std::optional<T> parsed(const std::string& path, Parse parse);
+
+private:
+    Reachability& reach_;
+    struct Folder {
+        int fd = -1;
+        bool listable = false;
+        bool listed = false;
+    };
+    std::map<std::string, Folder, std::less<>> folders_; // by path, -1 for none
+    std::deque<std::string> heldInOrder_;                // those open, the first first
+};
+
+template <class T, class Parse>
+std::optional<T> Places::parsed(const std::string& path, Parse parse) {
+    const std::optional<std::string> text = read(path);
+    if (!text)
+        return std::nullopt;
+    return parse(*text);
+}
+
+} // namespace prefixes
