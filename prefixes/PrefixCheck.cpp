@@ -80,9 +80,6 @@ Verdict checkFrom(Reachability& reach, int base, const std::string& relative,
         files::openOnSameMount(base, root + "drive_c/windows", O_RDONLY | O_DIRECTORY | O_NOCTTY)};
     if (windows.fd < 0)
         return noneOrUndecided(errno);
-    struct stat directory {};
-    if (fstat(windows.fd, &directory) != 0)
-        return Verdict::None;
     const auto entries = files::readEntries(windows.fd);
     if (!entries)
         return Verdict::None;
@@ -98,8 +95,8 @@ Verdict checkFrom(Reachability& reach, int base, const std::string& relative,
     if (!S_ISREG(registry.st_mode))
         return Verdict::None;
 
-    checked.identity = {static_cast<unsigned long long>(directory.st_dev),
-                        static_cast<unsigned long long>(directory.st_ino)};
+    checked.identity = {static_cast<unsigned long long>(registry.st_dev),
+                        static_cast<unsigned long long>(registry.st_ino)};
     checked.holdsSettingsFile =
         holdsSettingsFile(windowsPath, *entries, settingsFileName, [&](const files::Entry& entry) {
             if (reach.mayBeMountPoint(entry.name))
@@ -126,15 +123,15 @@ std::optional<CheckedPrefix> checkByWalk(Reachability& reach, const std::string&
         return std::nullopt;
     const Descriptor windows{
         ::open(windowsPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY)};
-    struct stat directory {};
-    if (windows.fd < 0 || fstat(windows.fd, &directory) != 0 || !files::isRegularFile(registryPath))
+    struct stat registry {};
+    if (windows.fd < 0 || stat(registryPath.c_str(), &registry) != 0 || !S_ISREG(registry.st_mode))
         return std::nullopt;
     const auto entries = files::readEntries(windows.fd);
     if (!entries)
         return std::nullopt;
     CheckedPrefix checked;
-    checked.identity = {static_cast<unsigned long long>(directory.st_dev),
-                        static_cast<unsigned long long>(directory.st_ino)};
+    checked.identity = {static_cast<unsigned long long>(registry.st_dev),
+                        static_cast<unsigned long long>(registry.st_ino)};
     checked.holdsSettingsFile =
         holdsSettingsFile(windowsPath, *entries, settingsFileName, [&](const files::Entry& entry) {
             return isRegularByWalk(reach, windowsPath, entry);

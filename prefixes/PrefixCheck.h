@@ -11,8 +11,8 @@ class Places;
 
 // A folder Wine has made a prefix of.
 struct CheckedPrefix {
-    // Its Windows directory's device and inode: the same prefix reached by two paths (a link, or
-    // two managers) is one.
+    // Its registry's device and inode, which the check looks at anyway: the same prefix reached
+    // by two paths (a link, or two managers) is one.
     std::pair<unsigned long long, unsigned long long> identity;
     bool holdsSettingsFile = false;
 };

@@ -85,8 +85,8 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     for (Candidate& candidate : candidates) {
         // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
-        // directory, and its registry. The Windows directory's identity tells the same prefix
-        // reached by two paths (a link, or two managers) from two prefixes.
+        // directory, and its registry. The registry's identity tells the same prefix reached by
+        // two paths (a link, or two managers) from two prefixes.
         const auto prefix = checkPrefix(places, candidate.root, settingsFileName);
         if (!prefix || !seen.insert(prefix->identity).second)
             continue;
