@@ -17,6 +17,7 @@ namespace {
 struct BottleSettings {
     bool isBottle = false; // a well-formed mapping
     std::optional<std::string> name;
+    std::size_t bytes() const { return sizeof *this + (name ? name->capacity() : 0); }
 };
 
 BottleSettings parseBottle(const std::string& text) {
@@ -29,6 +30,7 @@ BottleSettings parseBottle(const std::string& text) {
 // What the search takes from data.yml: the custom bottles path, as written.
 struct BottlesData {
     std::optional<std::string> customPath;
+    std::size_t bytes() const { return sizeof *this + (customPath ? customPath->capacity() : 0); }
 };
 
 BottlesData parseData(const std::string& text) {

@@ -19,6 +19,7 @@ struct HeroicGame {
     bool wellFormed = false;
     std::optional<std::string> prefix;
     bool proton = false;
+    std::size_t bytes() const { return sizeof *this + (prefix ? prefix->capacity() : 0); }
 };
 
 void findHeroicIn(const std::string& heroic, const std::string& home, Places& places,

@@ -18,6 +18,9 @@ struct LutrisGame {
     bool wellFormed = false;
     std::optional<std::string> prefix; // as written
     std::optional<std::string> name;
+    std::size_t bytes() const {
+        return sizeof *this + (prefix ? prefix->capacity() : 0) + (name ? name->capacity() : 0);
+    }
 };
 
 LutrisGame parseGame(const std::string& text) {

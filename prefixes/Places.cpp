@@ -5,12 +5,45 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace prefixes {
 
-Places::Places(Reachability& reach) : reach_(reach) {}
+namespace {
+
+// Whether a file system's stat tells the file as it is. Not those of the network or of FUSE: their
+// clients answer stat from attributes they keep for a while (NFS's acregmax, CIFS's actimeo,
+// FUSE's attr_timeout), where an open asks the server (NFS's close-to-open): a file changed
+// elsewhere would keep its old stamp, and the search would not see what reading it shows.
+bool stampsTellTheFile(int folder) {
+    struct statfs info {};
+    if (fstatfs(folder, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // XFS
+    case 0x9123683E: // Btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // F2FS
+    case 0xCA451A4E: // bcachefs
+    case 0x2FC12FC1: // ZFS
+    case 0x794C7630: // overlayfs
+    case 0x4D44:     // FAT
+    case 0x2011BAB0: // exFAT
+    case 0x7366746E: // NTFS (the kernel's ntfs3)
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Places::Places(Reachability& reach, FileCache& cache) : reach_(reach), cache_(cache) {}
 
 Places::~Places() {
     for (const auto& [path, folder] : folders_)
@@ -66,7 +99,7 @@ int Places::folder(const std::string& path) {
         }
         heldInOrder_.push_back(path);
     }
-    folders_.emplace(path, Folder{fd, fd >= 0 && flags == kListable, false});
+    folders_.emplace(path, Folder{fd, fd >= 0 && flags == kListable, false, std::nullopt});
     return fd;
 }
 
@@ -77,7 +110,13 @@ std::optional<files::Entries> Places::list(const std::string& path) {
     if (!held.listable || (held.listed && lseek(held.fd, 0, SEEK_SET) != 0))
         return std::nullopt;
     held.listed = true;
-    return files::readEntries(held.fd);
+    auto entries = files::readEntries(held.fd);
+    if (entries) {
+        for (const files::Entry& entry : *entries)
+            if (entry.type == DT_DIR && !reach_.mayBeMountPoint(entry.name))
+                plainSubfolders_.insert(path + "/" + entry.name);
+    }
+    return entries;
 }
 
 int Places::open(const std::string& path, int flags) {
@@ -102,6 +141,33 @@ std::optional<std::string> Places::read(const std::string& path) {
     auto content = files::readSmallFile(fd);
     close(fd);
     return content;
+}
+
+std::optional<FileStamp> Places::stampOf(const std::string& path) {
+    const auto held = nearestHeld(path);
+    if (!held)
+        return std::nullopt;
+    Folder& folder = folders_.find(held->from)->second;
+    if (!folder.trueStamps)
+        folder.trueStamps = stampsTellTheFile(folder.fd);
+    if (!*folder.trueStamps)
+        return std::nullopt;
+    // A look that does not follow the last name still enters a mount on it; the folders on the
+    // way are followed, so each must be one a listing showed as a plain folder.
+    const std::string& relative = held->relative;
+    if (reach_.mayBeMountPoint(relative.substr(relative.rfind('/') + 1)))
+        return std::nullopt;
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+         slash = relative.find('/', slash + 1)) {
+        const std::string subfolder = std::string(held->from) + "/" + relative.substr(0, slash);
+        if (plainSubfolders_.find(subfolder) == plainSubfolders_.end())
+            return std::nullopt;
+    }
+    struct stat info {};
+    if (fstatat(held->fd, relative.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp::of(info);
 }
 
 } // namespace prefixes

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileCache.h"
 #include "Files.h"
 
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,7 @@ class Reachability;
 // name, instead. A folder none of whose parents is held is reached by that walk too.
 class Places {
 public:
-    explicit Places(Reachability& reach);
+    Places(Reachability& reach, FileCache& cache);
     ~Places();
     Places(const Places&) = delete;
     Places& operator=(const Places&) = delete;
@@ -53,27 +55,50 @@ public:
     };
     std::optional<Held> nearestHeld(std::string_view path) const;
 
-    // The file at `path` parsed by `parse` (a function of its text returning T), or nothing
-    // where it cannot be read.
+    // The file at `path` parsed by `parse` (a function of its text returning T, which has
+    // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
+    // where the file's stamp vouches for the same version, or where its text is the same.
     template <class T, class Parse> std::optional<T> parsed(const std::string& path, Parse parse);
 
 private:
+    // The stamp of a file the search may look at without a walk (a folder held, and plain folders
+    // its listing showed, lead to it) on a file system whose stamps tell what opening the file
+    // would find. Nothing otherwise, or for what is not a regular file.
+    std::optional<FileStamp> stampOf(const std::string& path);
+
     Reachability& reach_;
+    FileCache& cache_;
     struct Folder {
         int fd = -1;
         bool listable = false;
         bool listed = false;
+        std::optional<bool> trueStamps; // see stampOf, asked once
     };
     std::map<std::string, Folder, std::less<>> folders_; // by path, -1 for none
     std::deque<std::string> heldInOrder_;                // those open, the first first
+    std::set<std::string, std::less<>> plainSubfolders_; // listed folders, neither links nor mounts
 };
 
 template <class T, class Parse>
 std::optional<T> Places::parsed(const std::string& path, Parse parse) {
+    const WallClock::time_point readAt = cache_.now();
+    std::optional<FileStamp> stamp;
+    if (!cache_.mustReread(path, readAt)) {
+        stamp = stampOf(path);
+        if (stamp) {
+            if (auto kept = cache_.find<T>(path, *stamp))
+                return kept;
+        }
+    }
     const std::optional<std::string> text = read(path);
     if (!text)
-        return std::nullopt;
-    return parse(*text);
+        return std::nullopt; // not kept: what kept it from being read may pass
+    std::optional<T> kept = cache_.findText<T>(path, *text);
+    if (kept && !stamp)
+        return kept; // the same text, and nothing new to keep
+    T value = kept ? std::move(*kept) : parse(*text);
+    cache_.keep(path, stamp, readAt, *text, value, value.bytes());
+    return value;
 }
 
 } // namespace prefixes

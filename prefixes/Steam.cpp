@@ -44,6 +44,12 @@ std::vector<std::string> steamRoots(const UserDirectories& user) {
 // What the search takes from libraryfolders.vdf: the libraries it lists, as written.
 struct LibraryList {
     std::vector<std::string> paths;
+    std::size_t bytes() const {
+        std::size_t total = sizeof *this;
+        for (const std::string& path : paths)
+            total += sizeof path + path.capacity();
+        return total;
+    }
 };
 
 LibraryList parseLibraryList(const std::string& text) {
@@ -65,6 +71,7 @@ LibraryList parseLibraryList(const std::string& text) {
 // What the search takes from an app manifest: the game's name, where it has one.
 struct GameName {
     std::optional<std::string> name;
+    std::size_t bytes() const { return sizeof *this + (name ? name->capacity() : 0); }
 };
 
 GameName parseGameName(const std::string& text) {

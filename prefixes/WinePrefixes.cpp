@@ -2,6 +2,7 @@
 #include "WinePrefixes.h"
 
 #include "Candidates.h"
+#include "FileCache.h"
 #include "MountProbes.h"
 #include "PrefixCheck.h"
 #include "Reachability.h"
@@ -68,7 +69,13 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach) {
-    Places places(reach);
+    return findWinePrefixes(user, settingsFileName, reach, FileCache::shared());
+}
+
+std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
+                                         const std::string& settingsFileName, Reachability& reach,
+                                         FileCache& cache) {
+    Places places(reach, cache);
     if (user.home.empty() || places.folder(user.home) < 0)
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX

@@ -36,6 +36,7 @@ struct UserDirectories {
     static UserDirectories ofHome(const std::string& home);
 };
 
+class FileCache;
 class Reachability;
 
 // Every Wine prefix the game managers and Wine itself know of for that user, each once: first
@@ -44,11 +45,17 @@ class Reachability;
 // unreadable file, a missing disk, a place that does not answer or a loop is skipped, never
 // reported. Any name a folder has on disk is fine: the prefix is offered as it is. The mounts'
 // answers are the program's own (MountProbes::shared()), so that a share gone away costs one
-// wait, not one at every search.
+// wait, not one at every search; so are the managers' files parsed by earlier searches
+// (FileCache::shared()).
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName);
 // The same, with every place looked at through `reach`.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach);
+// The same, with the managers' files that earlier searches parsed kept in `cache` instead of the
+// program's own (FileCache::shared()).
+std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
+                                         const std::string& settingsFileName, Reachability& reach,
+                                         FileCache& cache);
 
 } // namespace prefixes

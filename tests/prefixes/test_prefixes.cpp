@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prefix search over a fixture home directory holding every manager's files, damaged ones
 // among them: what it must find, in which order, and what it must skip without a word.
+#include "FileCache.h"
 #include "FixtureHome.h"
 #include "MountProbes.h"
 #include "Places.h"
@@ -89,6 +90,8 @@ private slots:
     void findsTheSameWithoutOpenat2_data();
     void findsTheSameWithoutOpenat2();
     void findsEveryLibraryOfALongList();
+    void aChangeBetweenSearchesShowsAsWithoutTheCache_data();
+    void aChangeBetweenSearchesShowsAsWithoutTheCache();
 
 private:
     std::vector<WinePrefix> search() const {
@@ -628,6 +631,18 @@ bool makeFile(const QString& path, const QByteArray& bytes = {}) {
            file.write(bytes) == bytes.size();
 }
 
+// The search's results, one line each, to compare and to show.
+QStringList described(const std::vector<WinePrefix>& found) {
+    QStringList lines;
+    for (const WinePrefix& prefix : found)
+        lines << QStringLiteral("%1 %2 %3%4")
+                     .arg(int(prefix.manager))
+                     .arg(QString::fromStdString(prefix.name),
+                          QString::fromStdString(prefix.windowsDirectory),
+                          prefix.holdsSettingsFile ? QStringLiteral(" (holds)") : QString());
+    return lines;
+}
+
 } // namespace
 
 // One part of a prefix lies on another mount, behind a link: the search gets there all the same
@@ -692,7 +707,8 @@ void TestPrefixes::partOfAPrefixOnAnotherMount() {
     prefixes::Reachability reach(*probes, share.mounts());
     auto user = prefixes::UserDirectories::ofHome(home_);
     user.winePrefix = prefix.toStdString();
-    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach);
+    prefixes::FileCache cache;
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache);
 
     const std::string windows = prefix.toStdString() + "/drive_c/windows";
     const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
@@ -734,7 +750,8 @@ void TestPrefixes::fileOfAPrefixThatIsAMountPoint() {
     prefixes::Reachability reach(*probes, share.mounts());
     auto user = prefixes::UserDirectories::ofHome(home_);
     user.winePrefix = prefix.toStdString();
-    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach);
+    prefixes::FileCache cache;
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache);
 
     const std::string windows = prefix.toStdString() + "/drive_c/windows";
     const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
@@ -823,6 +840,84 @@ void TestPrefixes::findsEveryLibraryOfALongList() {
         const QByteArray line = QByteArray::number(70000 + library) + "\t";
         QVERIFY2(listed.contains("\n" + line), line.constData());
     }
+}
+
+namespace {
+
+// Rewrites `path` with `from` replaced by `to`; with `keepTimes`, its times are put back, as a
+// copy that keeps times (rsync -t, a restored backup) leaves them.
+bool rewrite(const QString& path, const QByteArray& from, const QByteArray& to,
+             bool keepTimes = false) {
+    struct stat before {};
+    QFile file(path);
+    if (stat(QFile::encodeName(path).constData(), &before) != 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    if (!bytes.contains(from))
+        return false;
+    bytes.replace(from, to);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return !keepTimes || utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+// The files the search keeps across searches never show an older state than the disk's: right
+// after the first search (in the same second, when no stamp can vouch for what was read), and
+// an hour later (when the stamps vouch for it).
+void TestPrefixes::aChangeBetweenSearchesShowsAsWithoutTheCache_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("vouched");
+    for (const char* change : {"game renamed", "game renamed, times kept", "Lutris prefix moved",
+                               "bottle renamed", "settings file in capitals", "prefix removed"}) {
+        QTest::addRow("%s, in the same second", change) << change << false;
+        QTest::addRow("%s, an hour later", change) << change << true;
+    }
+}
+
+void TestPrefixes::aChangeBetweenSearchesShowsAsWithoutTheCache() {
+    QFETCH(QString, change);
+    QFETCH(bool, vouched);
+    const auto user = prefixes::UserDirectories::ofHome(home_);
+    auto searchWith = [&](prefixes::FileCache& cache) {
+        prefixes::Reachability reach(prefixes::MountProbes::shared(), prefixes::readMountTable());
+        return described(prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache));
+    };
+    const auto later = vouched ? std::chrono::hours(1) : std::chrono::hours(0);
+    prefixes::FileCache cache(prefixes::FileCache::kBudget,
+                              [later] { return prefixes::WallClock::now() + later; });
+    const QStringList before = searchWith(cache);
+
+    const QString home = QString::fromStdString(home_);
+    const QString manifest = home + "/Disques/Jeux/SteamLibrary/steamapps/appmanifest_2200.acf";
+    if (change == "game renamed") {
+        QVERIFY(
+            rewrite(manifest, "\"name\"\t\t\"Tours de Garde\"", "\"name\"\t\t\"Tours de Grade\""));
+    } else if (change == "game renamed, times kept") {
+        QVERIFY(rewrite(manifest, "\"name\"\t\t\"Tours de Garde\"",
+                        "\"name\"\t\t\"Tours de Grade\"", true));
+    } else if (change == "Lutris prefix moved") {
+        QVERIFY(QDir().rename(home + "/Games/dragon", home + "/Games/dragonne"));
+        QVERIFY(rewrite(home + "/.config/lutris/games/dragon-1700000000.yml", "Games/dragon\n",
+                        "Games/dragonne\n"));
+    } else if (change == "bottle renamed") {
+        QVERIFY(rewrite(home + "/.local/share/bottles/bottles/Atelier/bottle.yml",
+                        "Name: Atelier de peinture", "Name: Atelier de dessin"));
+    } else if (change == "settings file in capitals") {
+        QVERIFY(makeFile(home + "/Games/dragon/drive_c/windows/QUORBEL.INI"));
+    } else if (change == "prefix removed") {
+        // Its game's file, unchanged, still names it.
+        QVERIFY(QDir(home + "/Games/ruines").removeRecursively());
+    }
+
+    const QStringList after = searchWith(cache);
+    prefixes::FileCache none;
+    QCOMPARE(after, searchWith(none));
+    QVERIFY(after != before);
 }
 
 QTEST_GUILESS_MAIN(TestPrefixes)
