@@ -14,7 +14,9 @@
 #     xwininfo and xprop (to look by hand) and Python's PIL, made once from the cached sid root and
 #     cached beside it;
 #   - builds scripts/game-mode/udmabuf-stand-in.c and preloads it into gamescope: this kernel may
-#     have no /dev/udmabuf, without which gamescope stops at vkAllocateMemory;
+#     have no /dev/udmabuf, without which gamescope stops at vkAllocateMemory; and without a GPU,
+#     Xwayland hands gamescope shared-memory buffers, which gamescope copies once per buffer and
+#     then shows as they were: the stand-in shows them as the dma-bufs a GPU's would be;
 #   - starts gamescope --backend headless -W 1280 -H 800 -w 1280 -h 800 in that root, and the
 #     program on this machine (its X socket is reached through the abstract socket namespace,
 #     shared with the root), with the environment gamescope gives its own children and a home of
