@@ -58,6 +58,15 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/resources/${VELANDOR_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS velandor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET velandor_prefix_search)
+    # The search's module, in the package's own folder, which the program's run path names
+    # relative to where the program itself lies. One level below it: CPack has a package with a
+    # library right in a folder of /usr/lib call ldconfig, which a private module does not need.
+    set(module_directory ${CMAKE_INSTALL_LIBDIR}/velandor/modules)
+    install(TARGETS velandor_prefix_search LIBRARY DESTINATION ${module_directory})
+    file(RELATIVE_PATH module_from_program /${CMAKE_INSTALL_BINDIR} /${module_directory})
+    set_target_properties(velandor PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_program}")
+endif()
 if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/velandor.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -14,7 +14,9 @@
 #     xwininfo and xprop (to look by hand) and Python's PIL, made once from the cached sid root and
 #     cached beside it;
 #   - builds scripts/game-mode/udmabuf-stand-in.c and preloads it into gamescope: this kernel may
-#     have no /dev/udmabuf, without which gamescope stops at vkAllocateMemory;
+#     have no /dev/udmabuf, without which gamescope stops at vkAllocateMemory; and without a GPU,
+#     Xwayland hands gamescope shared-memory buffers, which gamescope copies once per buffer and
+#     then shows as they were: the stand-in shows them as the dma-bufs a GPU's would be;
 #   - starts gamescope --backend headless -W 1280 -H 800 -w 1280 -h 800 in that root, and the
 #     program on this machine (its X socket is reached through the abstract socket namespace,
 #     shared with the root), with the environment gamescope gives its own children and a home of
@@ -309,10 +311,11 @@ fi
 # there afterwards (Escape would close it otherwise, ending the program).
 keys_note=$work/keys
 : >"$keys_note"
-# Where a part of the main window shows in the picture NAME (overlay_place.py).
+# Where a part of the main window shows in the picture NAME (overlay_place.py), against the
+# picture REFERENCE of the main window alone (by default the first one).
 place_in() {
     # shellcheck disable=SC2086 # x y width height, one word each
-    in_root python3 /check/overlay_place.py /check/shots/main.png "/check/shots/$1.png" \
+    in_root python3 /check/overlay_place.py "/check/shots/${2:-main}.png" "/check/shots/$1.png" \
         $main_geometry
 }
 program_alive() { kill -0 "$program_pid" 2>/dev/null; }
@@ -352,7 +355,8 @@ sleep 1
 shot box-answered
 if ! program_alive; then
     echo "FAIL the box has the keyboard: Return ended the program" >>"$keys_note"
-elif place_in box-answered >/dev/null; then
+# Against the main window as the help left it: the focus is back where it was then, and marked.
+elif place_in box-answered "${help_closed:+help-closed}" >/dev/null; then
     echo "FAIL the box has the keyboard: it still shows after Return" >>"$keys_note"
 else
     echo "PASS the box has the keyboard: Return answered it" >>"$keys_note"

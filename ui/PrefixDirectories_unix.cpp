@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldDropDown.h"
 #include "PrefixDirectories.h"
-#include "WinePrefixes.h"
+#include "PrefixSearch.h"
 
 #include <QLineEdit>
 
@@ -33,7 +33,7 @@ void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileName
         return [user = prefixes::UserDirectories::current(),
                 fileName = fileNameField.text().toStdString()] {
             QList<forms::FieldDropDown::Row> rows;
-            for (const prefixes::WinePrefix& prefix : prefixes::findWinePrefixes(user, fileName))
+            for (const prefixes::WinePrefix& prefix : prefixes::searchWinePrefixes(user, fileName))
                 rows.append({managerName(prefix.manager) + QStringLiteral(" — ") +
                                  QString::fromStdString(prefix.name),
                              QString::fromStdString(prefix.windowsDirectory)});

@@ -15,7 +15,8 @@ from PIL import Image, ImageChops, ImageFilter
 
 DARK = 80          # ink: darker than this on the button face's grey
 LETTERBOX = 8      # gamescope's black bars around the shown window
-MARGIN = 12        # from the ink to the window's edge, about, at the shown scale
+MARGIN = 14        # from the ink to the window's edge, about, at the shown scale (the filters
+                   # above leave the ink 2 px narrower on each side)
 
 
 def main():
@@ -28,8 +29,9 @@ def main():
     dx, dy = shown[0] - x, shown[1] - y
     new_ink = ImageChops.multiply(picture.point(lambda v: 255 if v < DARK else 0),
                                   main_picture.point(lambda v: 0 if v < DARK else 255))
-    # Without lone specks (a blinking text cursor, a focus mark's corner).
-    found = new_ink.filter(ImageFilter.MinFilter(3)).filter(ImageFilter.MaxFilter(9)).getbbox()
+    # Letters merged into lines of text first, so that thin strokes count; then whatever is
+    # narrower than a line of text goes (a blinking text cursor, a focus mark's frame).
+    found = new_ink.filter(ImageFilter.MaxFilter(5)).filter(ImageFilter.MinFilter(9)).getbbox()
     if found is None:
         return 1
     left = max(shown[0], found[0] - MARGIN)

@@ -8,12 +8,19 @@
 //     can be mapped and sized as the dma-buf could;
 //   - gamescope waits for a buffer to be ready by polling it with epoll, which refuses a memfd
 //     (EPERM): the wait is given an eventfd that is already readable instead, since software
-//     rendering has finished writing by the time the buffer is handed over.
+//     rendering has finished writing by the time the buffer is handed over;
+//   - a client's shared-memory buffer is shown to gamescope as the dma-buf it would be on a GPU
+//     (the same memory, linear): gamescope keeps what it imported of each buffer for the buffer's
+//     life, and a shared-memory buffer is imported as a copy, so that a window which Xwayland
+//     redraws into a buffer it used before would show as it was then. As a dma-buf, the import is
+//     the buffer's memory itself, as with a GPU's buffers on a real machine.
 // Nothing here is used by Velandor itself; it is built and preloaded by scripts/check-game-mode.sh.
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <stdbool.h>
+#include <stdint.h>
 #include <fcntl.h>
 #include <linux/udmabuf.h>
 #include <pthread.h>
@@ -37,8 +44,11 @@ static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static void say(const char *what, int fd)
 {
     // Once per kind, on stderr: enough to see in gamescope's log that the library is at work.
-    static int said_open, said_create, said_wait;
-    int *said = what[0] == 'o' ? &said_open : what[0] == 'c' ? &said_create : &said_wait;
+    static int said_open, said_create, said_wait, said_shared;
+    int *said = what[0] == 'o'   ? &said_open
+                : what[0] == 'c' ? &said_create
+                : what[0] == 's' ? &said_shared
+                                 : &said_wait;
     if (__atomic_exchange_n(said, 1, __ATOMIC_RELAXED) == 0)
         fprintf(stderr, "udmabuf-stand-in: %s (fd %d)\n", what, fd);
 }
@@ -223,4 +233,54 @@ int close(int fd)
             close_real(stand_in);
     }
     return close_real(fd);
+}
+
+// wlroots' own descriptions of a buffer's memory (wlr/types/wlr_buffer.h, wlr/render/dmabuf.h),
+// which gamescope reads through libwlroots: stable across its releases.
+struct wlr_buffer;
+struct wlr_shm_attributes {
+    int fd;
+    uint32_t format; // DRM fourcc
+    int width, height;
+    int stride;
+    off_t offset;
+};
+#define WLR_DMABUF_MAX_PLANES 4
+struct wlr_dmabuf_attributes {
+    int32_t width, height;
+    uint32_t format; // DRM fourcc
+    uint64_t modifier;
+    int n_planes;
+    uint32_t offset[WLR_DMABUF_MAX_PLANES];
+    uint32_t stride[WLR_DMABUF_MAX_PLANES];
+    int fd[WLR_DMABUF_MAX_PLANES];
+};
+#define DRM_FORMAT_MOD_LINEAR 0
+
+// A shared-memory buffer as a linear dma-buf of the same memory; the fd stays the buffer's, as
+// a dma-buf's does.
+bool wlr_buffer_get_dmabuf(struct wlr_buffer *buffer, struct wlr_dmabuf_attributes *attribs)
+{
+    static bool (*real)(struct wlr_buffer *, struct wlr_dmabuf_attributes *);
+    static bool (*get_shm)(struct wlr_buffer *, struct wlr_shm_attributes *);
+    if (real == NULL)
+        real = next("wlr_buffer_get_dmabuf");
+    if (real(buffer, attribs))
+        return true;
+    if (get_shm == NULL)
+        get_shm = next("wlr_buffer_get_shm");
+    struct wlr_shm_attributes shm;
+    if (!get_shm(buffer, &shm) || shm.offset < 0 || shm.offset > UINT32_MAX)
+        return false;
+    memset(attribs, 0, sizeof *attribs);
+    attribs->width = shm.width;
+    attribs->height = shm.height;
+    attribs->format = shm.format;
+    attribs->modifier = DRM_FORMAT_MOD_LINEAR;
+    attribs->n_planes = 1;
+    attribs->offset[0] = (uint32_t)shm.offset;
+    attribs->stride[0] = (uint32_t)shm.stride;
+    attribs->fd[0] = shm.fd;
+    say("shared memory shown as a dma-buf", shm.fd);
+    return true;
 }

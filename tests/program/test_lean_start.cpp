@@ -2,7 +2,8 @@
 // The start reads the program's own pictures as the formats they are stored in: Qt, left to guess
 // a picture's format, first loads every image plugin installed on the system, with their
 // libraries, and every start would pay for it. On a desktop, Game Mode's controller library
-// (SDL2) is never loaded either.
+// (SDL2) is never loaded either, nor, until the list first opens, the prefix search and the YAML
+// reader it alone uses.
 #include "Application.h"
 #include "Startup.h"
 
@@ -62,6 +63,7 @@ private slots:
 
         QStringList loaded;
         QStringList controllerLibrary;
+        QStringList searchLibraries;
         int argc = 1;
         char name[] = "test_lean_start";
         char* argv[] = {name, nullptr};
@@ -72,6 +74,8 @@ private slots:
                 QTimer::singleShot(0, [&] {
                     loaded = mappedPlugins(kinds);
                     controllerLibrary = mappedLibraries(QStringLiteral("libSDL2"));
+                    searchLibraries = mappedLibraries(QStringLiteral("libyaml-cpp")) +
+                                      mappedLibraries(QStringLiteral("libvelandor-prefix"));
                     forms::Application->Terminate();
                 });
             });
@@ -80,6 +84,7 @@ private slots:
         QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral(", "))));
         QVERIFY2(controllerLibrary.isEmpty(),
                  qPrintable(controllerLibrary.join(QStringLiteral(", "))));
+        QVERIFY2(searchLibraries.isEmpty(), qPrintable(searchLibraries.join(QStringLiteral(", "))));
     }
 };
 

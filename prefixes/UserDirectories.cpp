@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the user's files are. Read on the GUI thread when the list opens, apart from the search
+// itself, which may be a module loaded at its first use.
+#include "WinePrefixes.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace prefixes {
+
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// An XDG base directory: the variable when it holds an absolute path (XDG has a relative one
+// ignored), else its default under the home directory.
+std::string baseDirectory(const char* name, const std::string& fallback) {
+    const std::string value = variable(name);
+    return value.starts_with('/') ? value : fallback;
+}
+
+std::string homeDirectory() {
+    std::string home = variable("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+            home = entry->pw_dir;
+    }
+    return home;
+}
+
+} // namespace
+
+UserDirectories UserDirectories::ofHome(const std::string& home) {
+    return {home, home + "/.config", home + "/.local/share", ""};
+}
+
+UserDirectories UserDirectories::current() {
+    const std::string home = homeDirectory();
+    return {home, baseDirectory("XDG_CONFIG_HOME", home + "/.config"),
+            baseDirectory("XDG_DATA_HOME", home + "/.local/share"), variable("WINEPREFIX")};
+}
+
+} // namespace prefixes
