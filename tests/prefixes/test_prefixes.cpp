@@ -415,6 +415,22 @@ struct SilentShare {
     }
 };
 
+// The prefix at `prefix` (WINEPREFIX names it) as a search of the home `home` through `share`'s
+// probes finds it; nothing where the search leaves it out.
+std::optional<WinePrefix> searchedThrough(SilentShare& share, const std::string& home,
+                                          const QString& prefix) {
+    const auto probes = share.probes(std::chrono::milliseconds(300));
+    prefixes::Reachability reach(*probes, share.mounts());
+    auto user = prefixes::UserDirectories::ofHome(home);
+    user.winePrefix = prefix.toStdString();
+    prefixes::FileCache cache;
+    const std::string windows = prefix.toStdString() + "/drive_c/windows";
+    for (WinePrefix& found : prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache))
+        if (found.windowsDirectory == windows)
+            return std::move(found);
+    return std::nullopt;
+}
+
 int threadsOfThisProcess() {
     return int(QDir(QStringLiteral("/proc/self/task"))
                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
@@ -703,18 +719,8 @@ void TestPrefixes::partOfAPrefixOnAnotherMount() {
     QVERIFY(mount != nullptr);
     share.point = mount->point;
     share.answering = answers;
-    const auto probes = share.probes(std::chrono::milliseconds(300));
-    prefixes::Reachability reach(*probes, share.mounts());
-    auto user = prefixes::UserDirectories::ofHome(home_);
-    user.winePrefix = prefix.toStdString();
-    prefixes::FileCache cache;
-    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache);
-
-    const std::string windows = prefix.toStdString() + "/drive_c/windows";
-    const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
-        return p.windowsDirectory == windows;
-    });
-    QCOMPARE(at != found.end(), offered);
+    const std::optional<WinePrefix> at = searchedThrough(share, home_, prefix);
+    QCOMPARE(at.has_value(), offered);
     if (offered)
         QCOMPARE(at->holdsSettingsFile, holds);
     QCOMPARE(share.stuck.load(), answers ? 0 : 1); // the silent mount was asked, once
@@ -746,18 +752,8 @@ void TestPrefixes::fileOfAPrefixThatIsAMountPoint() {
     SilentShare share;
     share.point = (prefix + "/" + file).toStdString();
     share.answering = answers;
-    const auto probes = share.probes(std::chrono::milliseconds(300));
-    prefixes::Reachability reach(*probes, share.mounts());
-    auto user = prefixes::UserDirectories::ofHome(home_);
-    user.winePrefix = prefix.toStdString();
-    prefixes::FileCache cache;
-    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini", reach, cache);
-
-    const std::string windows = prefix.toStdString() + "/drive_c/windows";
-    const auto at = std::find_if(found.begin(), found.end(), [&](const WinePrefix& p) {
-        return p.windowsDirectory == windows;
-    });
-    QCOMPARE(at != found.end(), offered);
+    const std::optional<WinePrefix> at = searchedThrough(share, home_, prefix);
+    QCOMPARE(at.has_value(), offered);
     if (offered)
         QCOMPARE(at->holdsSettingsFile, holds);
     QCOMPARE(share.stuck.load(), answers ? 0 : 1);
