@@ -23,7 +23,14 @@ QList<QPointer<QWidget>>& shownInFront() {
 class InFront : public QObject {
 public:
     InFront(QWidget& window, QWidget& mainWindow)
-        : QObject(&window), window_(window), mainWindow_(&mainWindow) {
+        : QObject(&window), window_(window), mainWindow_(&mainWindow), edge_(new QFrame(&window)) {
+        // A window's raised edge, as its frame would draw it: its ground is the main window's,
+        // and the edge tells the one from the other at arm's length. Drawn over its controls'
+        // margin, and blind to the mouse.
+        edge_->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+        edge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        edge_->setFocusPolicy(Qt::NoFocus);
+        edge_->setGeometry(window.rect());
         window.installEventFilter(this);
     }
 
@@ -33,6 +40,8 @@ protected:
             shown();
         else if (event->type() == QEvent::Hide)
             hidden();
+        else if (event->type() == QEvent::Resize)
+            edge_->setGeometry(window_.rect());
         return false;
     }
 
@@ -47,6 +56,7 @@ private:
         place.moveCenter(mainWindow_->rect().center());
         window_.move(place.topLeft());
         window_.raise();
+        edge_->raise();
         // The control it had the focus on, else its first one.
         QWidget* inside = window_.focusWidget();
         if (inside == nullptr || !window_.isAncestorOf(inside) || !inside->isEnabled())
@@ -89,6 +99,7 @@ private:
     QPointer<QWidget> mainWindow_;
     QPointer<QWidget> focusBefore_;
     QList<QPointer<QWidget>> disabled_; // what it disabled behind it, to enable again
+    QFrame* edge_;                      // a child of the window
 };
 
 } // namespace
