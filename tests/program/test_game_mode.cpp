@@ -53,6 +53,8 @@ struct Seen {
     bool partOfMainWindow = false; // drawn over its controls, never a window beside it
     bool onMainWindow = false;     // inside the main window's area
     bool hasKeyboard = false;
+    bool raisedEdge = false; // drawn with a window's edge, lighter than its ground at the top left
+                             // and darker at the bottom right
     int letterHeight = 0;
 };
 
@@ -64,6 +66,11 @@ Seen look(QWidget& window) {
         FormPrincipal->rect().contains(QRect(window.mapTo(FormPrincipal, QPoint()), window.size()));
     seen.hasKeyboard = QApplication::activeWindow() == FormPrincipal &&
                        window.isAncestorOf(QApplication::focusWidget());
+    const QImage drawn =
+        FormPrincipal->grab(QRect(window.mapTo(FormPrincipal, QPoint()), window.size())).toImage();
+    const int ground = qGray(window.palette().color(QPalette::Window).rgb());
+    seen.raisedEdge = !drawn.isNull() && qGray(drawn.pixel(0, 0)) > ground &&
+                      qGray(drawn.pixel(drawn.width() - 1, drawn.height() - 1)) < ground;
     const auto* text = window.findChild<QLabel*>(QStringLiteral("message"));
     seen.letterHeight = lowercaseInkHeight(text != nullptr ? text->font() : window.font(),
                                            window.devicePixelRatioF());
@@ -157,6 +164,7 @@ private slots:
         QVERIFY2(seen.onMainWindow,
                  qPrintable(centringReport(shown->geometry(), FormPrincipal->geometry().center())));
         QVERIFY(seen.hasKeyboard);
+        QVERIFY(seen.raisedEdge);
         QVERIFY2(seen.letterHeight >= kLeastLetterHeight,
                  qPrintable(QString::number(seen.letterHeight)));
         // Behind it, a control of the main window that it leaves uncovered (About is narrow)
@@ -208,6 +216,7 @@ private slots:
         QVERIFY(seen.partOfMainWindow);
         QVERIFY(seen.onMainWindow);
         QVERIFY(seen.hasKeyboard);
+        QVERIFY(seen.raisedEdge);
         QVERIFY2(seen.letterHeight >= kLeastLetterHeight,
                  qPrintable(QString::number(seen.letterHeight)));
         QCOMPARE(answer, closeBoxAnswer);
