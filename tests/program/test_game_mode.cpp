@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QtMath>
 #include <QWindow>
 
 namespace {
@@ -58,6 +59,37 @@ struct Seen {
     int letterHeight = 0;
 };
 
+// Whether `window`, as the main window draws it, has a window's raised edge: within its outermost
+// device pixels (the edge is two pixels of the design, at any scale and pixel grid), a row lighter
+// than its ground across the top and one darker across the bottom.
+bool hasRaisedEdge(QWidget& window) {
+    const QImage drawn =
+        FormPrincipal->grab(QRect(window.mapTo(FormPrincipal, QPoint()), window.size())).toImage();
+    if (drawn.isNull())
+        return false;
+    const int ground = qGray(window.palette().color(QPalette::Window).rgb());
+    const int band = qCeil(2 * drawn.devicePixelRatio()) + 1;
+    auto rowIs = [&](int y, auto compared) {
+        int matching = 0;
+        for (int x = band; x < drawn.width() - band; ++x)
+            matching += compared(qGray(drawn.pixel(x, y)), ground) ? 1 : 0;
+        return matching >= (drawn.width() - 2 * band) * 9 / 10;
+    };
+    bool top = false, bottom = false;
+    for (int i = 0; i < band && i < drawn.height(); ++i) {
+        top = top || rowIs(i, std::greater<int>());
+        bottom = bottom || rowIs(drawn.height() - 1 - i, std::less<int>());
+    }
+    if (!top || !bottom)
+        qWarning("edge of %s: ground %d, top rows %d %d %d, bottom rows %d %d %d",
+                 qPrintable(window.objectName()), ground, qGray(drawn.pixel(drawn.width() / 2, 0)),
+                 qGray(drawn.pixel(drawn.width() / 2, 1)), qGray(drawn.pixel(drawn.width() / 2, 2)),
+                 qGray(drawn.pixel(drawn.width() / 2, drawn.height() - 1)),
+                 qGray(drawn.pixel(drawn.width() / 2, drawn.height() - 2)),
+                 qGray(drawn.pixel(drawn.width() / 2, drawn.height() - 3)));
+    return top && bottom;
+}
+
 Seen look(QWidget& window) {
     Seen seen;
     seen.shown = window.isVisible();
@@ -66,11 +98,7 @@ Seen look(QWidget& window) {
         FormPrincipal->rect().contains(QRect(window.mapTo(FormPrincipal, QPoint()), window.size()));
     seen.hasKeyboard = QApplication::activeWindow() == FormPrincipal &&
                        window.isAncestorOf(QApplication::focusWidget());
-    const QImage drawn =
-        FormPrincipal->grab(QRect(window.mapTo(FormPrincipal, QPoint()), window.size())).toImage();
-    const int ground = qGray(window.palette().color(QPalette::Window).rgb());
-    seen.raisedEdge = !drawn.isNull() && qGray(drawn.pixel(0, 0)) > ground &&
-                      qGray(drawn.pixel(drawn.width() - 1, drawn.height() - 1)) < ground;
+    seen.raisedEdge = hasRaisedEdge(window);
     const auto* text = window.findChild<QLabel*>(QStringLiteral("message"));
     seen.letterHeight = lowercaseInkHeight(text != nullptr ? text->font() : window.font(),
                                            window.devicePixelRatioF());
