@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prefix search over a home made of the files Steam and Heroic wrote on players' machines:
 // each prefix listed once, named as the manager names its game.
-#include "FixtureHome.h"
+#include "PlayersHome.h"
 #include "WinePrefixes.h"
 
 #include <QtTest>
@@ -14,26 +14,6 @@ Q_DECLARE_METATYPE(Manager)
 namespace {
 
 const QString kFixtures = QStringLiteral(VELANDOR_FIXTURES_DIR);
-
-bool makePrefix(const QString& root, bool holdsSettingsFile = false) {
-    QFile registry(root + "/system.reg");
-    QFile settings(root + "/drive_c/windows/Quorbel.ini");
-    return QDir().mkpath(root + "/drive_c/windows") && registry.open(QIODevice::WriteOnly) &&
-           registry.write("WINE REGISTRY Version 2\n") > 0 &&
-           (!holdsSettingsFile ||
-            (settings.open(QIODevice::WriteOnly) && settings.write("[setup]\r\nwm=1\r\n") > 0));
-}
-
-bool place(const QString& fixture, const QString& target) {
-    return QDir().mkpath(QFileInfo(target).path()) &&
-           QFile::copy(kFixtures + "/steam-shortcuts/" + fixture, target);
-}
-
-bool write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
-           file.write(text) == text.size();
-}
 
 } // namespace
 
@@ -59,49 +39,7 @@ private:
 void TestSteamHeroicHomes::initTestCase() {
     QVERIFY(temporary_.isValid());
     home_ = temporary_.path();
-    QVERIFY(copyFixtureHome(kFixtures + "/heroic-home", home_));
-
-    // Three Steam roots; each account's shortcuts as a player's Steam wrote them. Accounts 0 and
-    // anonymous are Steam's own.
-    const QString native = home_ + "/.local/share/Steam";
-    const QString flatpak = home_ + "/.var/app/com.valvesoftware.Steam/.local/share/Steam";
-    const QString snap = home_ + "/snap/steam/common/.local/share/Steam";
-    const QString shortcuts = "/config/shortcuts.vdf";
-    QVERIFY(place("deck-lowercase-keys.vdf", native + "/userdata/43057835" + shortcuts));
-    QVERIFY(place("deck-sortas.vdf", native + "/userdata/99048608" + shortcuts));
-    QVERIFY(place("portproton-template-damaged.vdf", native + "/userdata/360843101" + shortcuts));
-    QVERIFY(place("windows-older-without-appid.vdf", native + "/userdata/0" + shortcuts));
-    QVERIFY(place("windows-older-without-appid.vdf", native + "/userdata/anonymous" + shortcuts));
-    QVERIFY(place("arch-desktop.vdf", flatpak + "/userdata/298778191" + shortcuts));
-    QVERIFY(place("deck-battle-net.vdf", flatpak + "/userdata/11111111" + shortcuts));
-    QVERIFY(place("windows-without-appid.vdf", snap + "/userdata/22222222" + shortcuts));
-    QVERIFY(QDir().mkpath(home_ + "/.steam"));
-    QVERIFY(QFile::link("../.local/share/Steam", home_ + "/.steam/steam"));
-    const QString library = home_ + "/Jeux/SteamLibrary";
-    QVERIFY(write(native + "/steamapps/libraryfolders.vdf",
-                  "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + native.toUtf8() +
-                      "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.toUtf8() +
-                      "\"\n\t}\n}\n"));
-    QVERIFY(
-        write(native + "/steamapps/appmanifest_1245620.acf",
-              "\"AppState\"\n{\n\t\"appid\"\t\t\"1245620\"\n\t\"name\"\t\t\"ELDEN RING\"\n}\n"));
-    for (const QString& prefix :
-         {native + "/steamapps/compatdata/2946221396/pfx",  // a shortcut of 43057835
-          library + "/steamapps/compatdata/2738429330/pfx", // of 11111111, in another library
-          flatpak + "/steamapps/compatdata/2607129088/pfx", // of 298778191
-          snap + "/steamapps/compatdata/3807997384/pfx",    // derived: no appid stored
-          native + "/steamapps/compatdata/2468724663/pfx",  // a shortcut of account 0 only
-          native + "/steamapps/compatdata/2567411530/pfx",  // the damaged file's
-          native + "/steamapps/compatdata/1245620/pfx"})    // a store game
-        QVERIFY(makePrefix(prefix));
-    QVERIFY(makePrefix(native + "/steamapps/compatdata/2780787571/pfx", true)); // of 99048608
-
-    // Heroic's prefixes, where its games' files put them.
-    const QString heroic = home_ + "/Games/Heroic/Prefixes/default";
-    for (const QString& prefix :
-         {heroic + "/Fallout New Vegas", heroic + "/Grand Theft Auto V/pfx", home_ + "/.wine",
-          home_ + "/hdd2/stray/pfx", heroic + "/Title/pfx", heroic})
-        QVERIFY(makePrefix(prefix));
+    QVERIFY(playershome::make(kFixtures, home_));
 }
 
 void TestSteamHeroicHomes::eachPrefixOnceByItsGamesName_data() {
@@ -181,16 +119,17 @@ void TestSteamHeroicHomes::aSharedPrefixNamesEachOfItsGames() {
     const QString heroic = other.path() + "/.config/heroic";
     const QString prefix = other.path() + "/Games/Heroic/Prefixes/shared";
     for (const char* app : {"bm9TXzBmuzPoEfP96G2xZf", "jiBLXzezMfh6jK32RbA9Qr", "Sugar"})
-        QVERIFY(write(heroic + "/GamesConfig/" + app + ".json",
-                      "{\n  \"" + QByteArray(app) + "\": {\n    \"wineVersion\": {\"type\": " +
-                          "\"wine\"},\n    \"winePrefix\": \"" + prefix.toUtf8() +
-                          "/\"\n  },\n  \"version\": \"v0\",\n  \"explicit\": true\n}"));
-    QVERIFY(write(heroic + "/sideload_apps/library.json",
-                  "{\n\t\"games\": [\n\t\t{\"runner\": \"sideload\", \"app_name\": "
-                  "\"jiBLXzezMfh6jK32RbA9Qr\", \"title\": \"ZZZ\"},\n\t\t{\"runner\": "
-                  "\"sideload\", \"app_name\": \"bm9TXzBmuzPoEfP96G2xZf\", \"title\": "
-                  "\"Zenless Zone Zero\"}\n\t]\n}"));
-    QVERIFY(makePrefix(prefix));
+        QVERIFY(playershome::write(
+            heroic + "/GamesConfig/" + app + ".json",
+            "{\n  \"" + QByteArray(app) +
+                "\": {\n    \"wineVersion\": {\"type\": " + "\"wine\"},\n    \"winePrefix\": \"" +
+                prefix.toUtf8() + "/\"\n  },\n  \"version\": \"v0\",\n  \"explicit\": true\n}"));
+    QVERIFY(playershome::write(heroic + "/sideload_apps/library.json",
+                               "{\n\t\"games\": [\n\t\t{\"runner\": \"sideload\", \"app_name\": "
+                               "\"jiBLXzezMfh6jK32RbA9Qr\", \"title\": \"ZZZ\"},\n\t\t{\"runner\": "
+                               "\"sideload\", \"app_name\": \"bm9TXzBmuzPoEfP96G2xZf\", \"title\": "
+                               "\"Zenless Zone Zero\"}\n\t]\n}"));
+    QVERIFY(playershome::makePrefix(prefix));
     const auto found = prefixes::findWinePrefixes(
         prefixes::UserDirectories::ofHome(other.path().toStdString()), "Quorbel.ini");
     QCOMPARE(found.size(), std::size_t{1});
