@@ -6,6 +6,7 @@
 // none gives one, the prefix's folder is the name shown (Heroic names a new prefix after the game's
 // title). One prefix may serve several games ("default", "shared", Wine's own ~/.wine): its row
 // names each of them.
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "Files.h"
 #include "HeroicTitles.h"
@@ -26,18 +27,6 @@ struct HeroicGame {
     bool proton = false;
     std::size_t bytes() const { return sizeof *this + (prefix ? prefix->capacity() : 0); }
 };
-
-// Case-blind, for the order of the names of a prefix's games.
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) {
-            auto lower = [](char c) {
-                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            };
-            return lower(x) < lower(y);
-        });
-}
 
 void findHeroicIn(const std::string& heroic, const std::string& home, Places& places,
                   Candidates& found) {
@@ -92,7 +81,7 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
-        std::sort(names.begin(), names.end(), lessNoCase);
+        std::sort(names.begin(), names.end(), asciiLessNoCase);
         std::string name;
         for (const std::string& each : names)
             name += name.empty() ? each : ", " + each;

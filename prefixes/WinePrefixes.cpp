@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WinePrefixes.h"
 
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "FileCache.h"
 #include "MountProbes.h"
@@ -11,21 +12,6 @@
 #include <set>
 
 namespace prefixes {
-
-namespace {
-
-bool lessByNameNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) {
-            auto lower = [](char c) {
-                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            };
-            return lower(x) < lower(y);
-        });
-}
-
-} // namespace
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
@@ -80,7 +66,7 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
             return a.manager < b.manager;
         if (x.group != y.group)
             return x.group < y.group;
-        return lessByNameNoCase(a.name, b.name);
+        return asciiLessNoCase(a.name, b.name);
     });
     std::vector<WinePrefix> prefixes;
     prefixes.reserve(found.size());
