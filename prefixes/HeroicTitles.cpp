@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Heroic's lists of games are JSON: {"games": [{"app_name": …, "title": …}, …]} (sideloaded apps,
 // GOG's cache), {"library": […]} (Amazon's cache), or legendary's {"<app_name>": {"app_name": …,
-// "title": …}, …}. Epic's own store cache (store_cache/legendary_library.json) is left alone: it
-// holds every game of the account, megabytes of descriptions, and legendary's list of installed
-// games has the titles of those that have a prefix.
+// "title": …}, …}: each game an object with both. Epic's own store cache
+// (store_cache/legendary_library.json) is left alone: it holds every game of the account, with
+// megabytes of descriptions, and legendary's list of installed games has the titles of those that
+// have a prefix.
 #include "HeroicTitles.h"
 
-#include "YamlFile.h"
-
-#include <exception>
-#include <yaml-cpp/yaml.h>
+#include "Json.h"
 
 namespace prefixes {
 
@@ -26,31 +24,16 @@ struct Titles {
     }
 };
 
-void addTitle(const YAML::Node& game, Titles& titles) {
-    const auto app = yamlString(game, {"app_name"});
-    const auto title = yamlString(game, {"title"});
-    if (app && title)
-        titles.byApp.emplace(*app, *title);
-}
-
 Titles parseTitles(const std::string& text) {
     Titles titles;
-    const std::optional<YAML::Node> document = parseYaml(text);
-    if (!document || !document->IsMap())
-        return titles;
-    try {
-        for (const auto& entry : *document) {
-            const YAML::Node& value = entry.second;
-            const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
-            if ((key == "games" || key == "library") && value.IsSequence())
-                for (const YAML::Node& game : value)
-                    addTitle(game, titles);
-            else if (value.IsMap())
-                addTitle(value, titles); // legendary's installed games, by app name
-        }
-    } catch (const std::exception&) {
-        // A node of another shape than Heroic writes: what was read stays.
-    }
+    const bool whole = visitJsonObjects(text, [&titles](const JsonStrings& members) {
+        const std::string* app = jsonString(members, "app_name");
+        const std::string* title = jsonString(members, "title");
+        if (app != nullptr && title != nullptr && !app->empty() && !title->empty())
+            titles.byApp.emplace(*app, *title);
+    });
+    if (!whole)
+        return {}; // damaged or half-written: skipped
     return titles;
 }
 
