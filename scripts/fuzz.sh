@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and libFuzzer (in build-fuzz/): the settings-file writer's
 # and, for the Wine prefix search, Steam's VDF readers' (text and binary) and the JSON reader's,
-# and runs each for a bounded time; exits non-zero when one finds a failing input (saved in build-fuzz/, named after
-# the target).
+# and runs each for a bounded time; exits non-zero when one finds a failing input (saved in
+# build-fuzz/, named after the target).
 # usage: scripts/fuzz.sh SECONDS   (each target runs that long)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
