@@ -150,8 +150,7 @@ void TestShortcutsVdf::givesWhatWasReadBeforeTheDamage_data() {
     QTest::newRow("second never ends")
         << QByteArray(file(first).chopped(2) + second.chopped(1)) << 1;
     QTest::newRow("maps nested without end") << file(first + QByteArray(100000, '\0')) << 1;
-    QTest::newRow("written by another tool, damaged")
-        << fixture("portproton-template-damaged.vdf") << 0;
+    QTest::newRow("a damaged file of a Deck") << fixture("portproton-template-damaged.vdf") << 0;
 }
 
 void TestShortcutsVdf::givesWhatWasReadBeforeTheDamage() {
