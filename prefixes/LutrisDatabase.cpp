@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Lutris keeps its library in an SQLite database. It is read here from a copy in memory
+// (sqlite3_deserialize): opening Lutris' own file would take locks that make Lutris wait, and could
+// leave a journal or a -shm file beside it.
+#include "LutrisDatabase.h"
+
+#include <algorithm>
+#include <memory>
+#include <sqlite3.h>
+
+namespace prefixes {
+
+namespace {
+
+// The header field that tells a database in write-ahead-log mode (2), whose copy in memory SQLite
+// would refuse: taken as the legacy mode (1), the file reads as of its last checkpoint.
+constexpr std::size_t kWriteVersion = 18;
+constexpr std::size_t kReadVersion = 19;
+
+// A bound on the work one reading may take, in SQLite's virtual-machine steps: a table of a few
+// thousand games needs a small part of it.
+constexpr int kStepsPerCheck = 1000;
+constexpr int kMostChecks = 20'000;
+
+struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, Closer>;
+using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return Statement(statement);
+}
+
+std::string textOf(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text != nullptr
+               ? std::string(reinterpret_cast<const char*>(text),
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+               : std::string();
+}
+
+// An ordinary table named `games`: not a view or a virtual table, whose reading could run on.
+bool hasGamesTable(sqlite3* db) {
+    const Statement statement =
+        prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'games' "
+                    "AND sql NOT LIKE 'CREATE VIRTUAL%'");
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
+} // namespace
+
+std::size_t LutrisNames::bytes() const {
+    std::size_t total = sizeof *this;
+    for (const auto& [configPath, game] : byConfigPath)
+        total += 64 + configPath.capacity() + game.name.capacity();
+    return total;
+}
+
+LutrisNames readLutrisNames(const std::string& database) {
+    LutrisNames names;
+    if (database.size() <= kReadVersion)
+        return names;
+    // SQLite reads the copy in place, for as long as the connection lasts.
+    std::string image = database;
+    if (image[kWriteVersion] == 2 && image[kReadVersion] == 2)
+        image[kWriteVersion] = image[kReadVersion] = 1;
+
+    sqlite3* opened = nullptr;
+    if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(opened);
+        return names;
+    }
+    const Database db(opened);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    int checks = 0;
+    sqlite3_progress_handler(
+        db.get(), kStepsPerCheck,
+        [](void* count) { return ++*static_cast<int*>(count) > kMostChecks ? 1 : 0; }, &checks);
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(image.data()), size,
+                            size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK ||
+        !hasGamesTable(db.get()))
+        return names;
+
+    const Statement rows = prepare(db.get(), "SELECT configpath, name FROM games ORDER BY rowid");
+    if (!rows)
+        return names; // another schema
+    std::size_t order = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string configPath = textOf(rows.get(), 0);
+        std::string name = textOf(rows.get(), 1);
+        if (!configPath.empty() && !name.empty())
+            names.byConfigPath.try_emplace(std::move(configPath),
+                                           LutrisNames::Game{std::move(name), order++});
+    }
+    if (step != SQLITE_DONE)
+        return {}; // damaged past some rows: none of them is trusted
+    return names;
+}
+
+bool journalShowsAWrite(std::string_view journal) {
+    // SQLite's own rule: the journal's header starts with its magic number once the journal is
+    // complete enough for the database's file to be written, and a write that ends clears it
+    // ("persist"), empties the journal ("truncate") or removes it ("delete").
+    return !journal.empty() && journal.front() != 0;
+}
+
+} // namespace prefixes
