@@ -40,7 +40,7 @@ FaugusGames parseGames(const std::string& text) {
     if (!document || !document->IsSequence())
         return list;
     try {
-        for (const YAML::Node& entry : *document) {
+        for (const auto& entry : *document) {
             auto prefix = yamlString(entry, {"prefix"});
             if (prefix)
                 list.games.push_back({yamlString(entry, {"title"}), std::move(*prefix)});

@@ -89,8 +89,8 @@ LutrisSettings parseSettings(const std::string& text) {
 }
 
 // A database is bigger than the managers' other files: every game of the user's stores that Lutris
-// has listed has a row of its own.
-constexpr std::size_t kDatabaseCap = 64 * 1024 * 1024;
+// has listed has a row of its own, with the store's details.
+constexpr std::size_t kDatabaseCap = 32 * 1024 * 1024;
 
 // SQLite's locks, on bytes past the first gigabyte of the database's file: a writer holds the
 // reserved byte while it prepares a change, and the pending byte while it waits to write or

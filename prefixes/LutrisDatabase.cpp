@@ -12,8 +12,8 @@ namespace prefixes {
 
 namespace {
 
-// The header field that tells a database in write-ahead-log mode (2), whose copy in memory SQLite
-// would refuse: taken as the legacy mode (1), the file reads as of its last checkpoint.
+// The header fields that tell a database in write-ahead-log mode (2), which SQLite would not read
+// from memory: taken as the legacy mode (1), the file reads as of its last checkpoint.
 constexpr std::size_t kWriteVersion = 18;
 constexpr std::size_t kReadVersion = 19;
 
@@ -67,10 +67,16 @@ LutrisNames readLutrisNames(const std::string& database) {
     LutrisNames names;
     if (database.size() <= kReadVersion)
         return names;
-    // SQLite reads the copy in place, for as long as the connection lasts.
-    std::string image = database;
-    if (image[kWriteVersion] == 2 && image[kReadVersion] == 2)
-        image[kWriteVersion] = image[kReadVersion] = 1;
+    // SQLite reads the bytes in place, for as long as the connection lasts, and never writes
+    // them (SQLITE_DESERIALIZE_READONLY): only a database in write-ahead-log mode is copied, to
+    // be read as of its last checkpoint.
+    std::string walCopy;
+    const std::string* image = &database;
+    if (database[kWriteVersion] == 2 && database[kReadVersion] == 2) {
+        walCopy = database;
+        walCopy[kWriteVersion] = walCopy[kReadVersion] = 1;
+        image = &walCopy;
+    }
 
     sqlite3* opened = nullptr;
     if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
@@ -85,9 +91,10 @@ LutrisNames readLutrisNames(const std::string& database) {
     sqlite3_progress_handler(
         db.get(), kStepsPerCheck,
         [](void* count) { return ++*static_cast<int*>(count) > kMostChecks ? 1 : 0; }, &checks);
-    const auto size = static_cast<sqlite3_int64>(image.size());
-    if (sqlite3_deserialize(db.get(), "main", reinterpret_cast<unsigned char*>(image.data()), size,
-                            size, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK ||
+    const auto size = static_cast<sqlite3_int64>(image->size());
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(image->data()));
+    if (sqlite3_deserialize(db.get(), "main", bytes, size, size, SQLITE_DESERIALIZE_READONLY) !=
+            SQLITE_OK ||
         !hasGamesTable(db.get()))
         return names;
 

@@ -192,10 +192,7 @@ void TestMoreManagers::findsPortProtonsFolder() {
     QFETCH(QString, folder);
     if (!settings.isEmpty())
         writeFile(path(".config/PortProton.conf"), settings.replace("@HOME@", home_).toUtf8());
-    for (const QString& candidate :
-         {"Jeux/PortProton", "PortProton", "Ailleurs", ".var/app/ru.linux_gaming.PortProton"})
-        if (candidate == folder)
-            makePrefix(path(candidate + "/data/prefixes/DEFAULT"));
+    makePrefix(path(folder + "/data/prefixes/DEFAULT"));
     QCOMPARE(rows({Manager::PortProton}),
              QStringList{"PortProton — DEFAULT — ~/" + folder + "/data/prefixes/DEFAULT"});
 }
