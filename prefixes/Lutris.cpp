@@ -16,9 +16,7 @@
 #include "YamlFile.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
 namespace prefixes {
@@ -88,59 +86,6 @@ LutrisSettings parseSettings(const std::string& text) {
     return {};
 }
 
-// A database is bigger than the managers' other files: every game of the user's stores that Lutris
-// has listed has a row of its own, with the store's details.
-constexpr std::size_t kDatabaseCap = 32 * 1024 * 1024;
-
-// SQLite's locks, on bytes past the first gigabyte of the database's file: a writer holds the
-// reserved byte while it prepares a change, and the pending byte while it waits to write or
-// writes.
-constexpr off_t kPendingByte = 0x40000000;
-constexpr off_t kReservedByte = kPendingByte + 1;
-
-// Whether another program holds the database at `path` to write it: asked of the kernel, which
-// tells the lock without taking one.
-bool heldByAWriter(Places& places, const std::string& path) {
-    const int fd = places.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kPendingByte;
-    lock.l_len = kReservedByte - kPendingByte + 1;
-    const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    close(fd);
-    return held;
-}
-
-// Whether SQLite's journal beside the database at `path` shows a write under way (or one that
-// ended with its program), in which the database's file may be half old and half new.
-bool journalShowsAWriteOf(Places& places, const std::string& path) {
-    const int fd = places.open(path + "-journal", O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    char header[8] = {}; // the magic number
-    const ssize_t got = pread(fd, header, sizeof header, 0);
-    close(fd);
-    return got > 0 && journalShowsAWrite(std::string_view(header, static_cast<std::size_t>(got)));
-}
-
-bool writeUnderWay(Places& places, const std::string& path) {
-    return heldByAWriter(places, path) || journalShowsAWriteOf(places, path);
-}
-
-// The names in the database at `path`; none while a write is under way, before or after the
-// reading.
-LutrisNames namesIn(Places& places, const std::string& path) {
-    if (writeUnderWay(places, path))
-        return {};
-    auto names = places.parsed<LutrisNames>(path, readLutrisNames, kDatabaseCap);
-    if (!names || writeUnderWay(places, path))
-        return {};
-    return std::move(*names);
-}
-
 // One Lutris: where its games' files are, and the database that names them.
 struct LutrisPlaces {
     std::vector<std::string> gameFolders;
@@ -172,7 +117,7 @@ std::string withoutTrailingSlashes(std::string path) {
 // the games installed through it) is named after every game the database names, in its order.
 void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& places,
                   Candidates& found) {
-    const LutrisNames names = namesIn(places, lutris.database);
+    const LutrisNames names = lutrisNamesIn(places, lutris.database);
     struct Prefix {
         std::string fallbackName; // the first game's name where the database names none
         std::vector<const LutrisNames::Game*> games;

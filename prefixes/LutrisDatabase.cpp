@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Lutris keeps its library in an SQLite database. It is read here from a copy in memory
-// (sqlite3_deserialize): opening Lutris' own file would take locks that make Lutris wait, and could
-// leave a journal or a -shm file beside it.
+// Lutris keeps its library in an SQLite database. The search reads the file's bytes as it reads
+// every other file, and SQLite opens them in memory (sqlite3_deserialize): opening Lutris' own
+// file would take locks that make Lutris wait, and could leave a journal or a -shm file beside it.
+// What SQLite's locks and journal show of a write is looked at instead, without taking a lock.
 #include "LutrisDatabase.h"
 
-#include <algorithm>
+#include "Places.h"
+
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace prefixes {
 
@@ -52,6 +56,55 @@ bool hasGamesTable(sqlite3* db) {
         prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'games' "
                     "AND sql NOT LIKE 'CREATE VIRTUAL%'");
     return statement && sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
+bool journalShowsAWrite(std::string_view journal) {
+    // SQLite's own rule: the journal's header starts with its magic number once the journal is
+    // complete enough for the database's file to be written, and a write that ends clears it
+    // ("persist"), empties the journal ("truncate") or removes it ("delete").
+    return !journal.empty() && journal.front() != 0;
+}
+
+// A database is bigger than the managers' other files: every game of the user's stores that Lutris
+// has listed has a row of its own, with the store's details.
+constexpr std::size_t kDatabaseCap = 32 * 1024 * 1024;
+
+// SQLite's locks, on bytes past the first gigabyte of the database's file: a writer holds the
+// reserved byte while it prepares a change, and the pending byte while it waits to write or
+// writes.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+
+// Whether another program holds the database at `path` to write it: asked of the kernel, which
+// tells the lock without taking one.
+bool heldByAWriter(Places& places, const std::string& path) {
+    const int fd = places.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kPendingByte;
+    lock.l_len = kReservedByte - kPendingByte + 1;
+    const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+// Whether SQLite's journal beside the database at `path` shows a write under way (or one that
+// ended with its program), in which the database's file may be half old and half new.
+bool journalShowsAWriteOf(Places& places, const std::string& path) {
+    const int fd = places.open(path + "-journal", O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    char header[8] = {}; // the magic number
+    const ssize_t got = pread(fd, header, sizeof header, 0);
+    close(fd);
+    return got > 0 && journalShowsAWrite(std::string_view(header, static_cast<std::size_t>(got)));
+}
+
+bool writeUnderWay(Places& places, const std::string& path) {
+    return heldByAWriter(places, path) || journalShowsAWriteOf(places, path);
 }
 
 } // namespace
@@ -115,11 +168,13 @@ LutrisNames readLutrisNames(const std::string& database) {
     return names;
 }
 
-bool journalShowsAWrite(std::string_view journal) {
-    // SQLite's own rule: the journal's header starts with its magic number once the journal is
-    // complete enough for the database's file to be written, and a write that ends clears it
-    // ("persist"), empties the journal ("truncate") or removes it ("delete").
-    return !journal.empty() && journal.front() != 0;
+LutrisNames lutrisNamesIn(Places& places, const std::string& path) {
+    if (writeUnderWay(places, path))
+        return {};
+    auto names = places.parsed<LutrisNames>(path, readLutrisNames, kDatabaseCap);
+    if (!names || writeUnderWay(places, path))
+        return {};
+    return std::move(*names);
 }
 
 } // namespace prefixes

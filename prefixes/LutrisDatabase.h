@@ -29,9 +29,11 @@ struct LutrisNames {
 // only read, so that nothing is written anywhere, and nothing waits for Lutris.
 LutrisNames readLutrisNames(const std::string& database);
 
-// Whether `journal`, the start of the file beside a database that SQLite names
-// "<database>-journal", shows a write that may have changed the database's file, and has not ended:
-// that of a program writing, or of one that stopped in the middle.
-bool journalShowsAWrite(std::string_view journal);
+class Places;
+
+// The names in the Lutris database at `path`, read through `places`; none where it cannot be read,
+// or while another program writes it (before or after the reading): the file may then be half
+// old and half new.
+LutrisNames lutrisNamesIn(Places& places, const std::string& path);
 
 } // namespace prefixes
