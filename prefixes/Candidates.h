@@ -28,5 +28,9 @@ void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates&
 void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findFaugusPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findUmuPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findPortProtonPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findCrossOverPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 
 } // namespace prefixes

@@ -132,13 +132,13 @@ int Places::open(const std::string& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC);
 }
 
-std::optional<std::string> Places::read(const std::string& path) {
+std::optional<std::string> Places::read(const std::string& path, std::size_t cap) {
     // Non-blocking, so that a FIFO planted in a file's place neither blocks the open nor the
     // reads.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    auto content = files::readSmallFile(fd);
+    auto content = files::readSmallFile(fd, cap);
     close(fd);
     return content;
 }

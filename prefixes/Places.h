@@ -45,7 +45,8 @@ public:
     int open(const std::string& path, int flags);
 
     // The content of the small file at `path`, as files::readSmallFile reads it.
-    std::optional<std::string> read(const std::string& path);
+    std::optional<std::string> read(const std::string& path,
+                                    std::size_t cap = files::kSmallFileCap);
 
     // The folder held nearest above `path` (or `path` itself), and the way from it.
     struct Held {
@@ -57,8 +58,11 @@ public:
 
     // The file at `path` parsed by `parse` (a function of its text returning T, which has
     // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
-    // where the file's stamp vouches for the same version, or where its text is the same.
-    template <class T, class Parse> std::optional<T> parsed(const std::string& path, Parse parse);
+    // where the file's stamp vouches for the same version, or where its text is the same. A file
+    // larger than `cap` is not read.
+    template <class T, class Parse>
+    std::optional<T> parsed(const std::string& path, Parse parse,
+                            std::size_t cap = files::kSmallFileCap);
 
 private:
     // The stamp of a file the search may look at without a walk (a folder held, and plain folders
@@ -80,7 +84,7 @@ private:
 };
 
 template <class T, class Parse>
-std::optional<T> Places::parsed(const std::string& path, Parse parse) {
+std::optional<T> Places::parsed(const std::string& path, Parse parse, std::size_t cap) {
     const WallClock::time_point readAt = cache_.now();
     std::optional<FileStamp> stamp;
     if (!cache_.mustReread(path, readAt)) {
@@ -90,7 +94,7 @@ std::optional<T> Places::parsed(const std::string& path, Parse parse) {
                 return kept;
         }
     }
-    const std::optional<std::string> text = read(path);
+    const std::optional<std::string> text = read(path, cap);
     if (!text)
         return std::nullopt; // not kept: what kept it from being read may pass
     std::optional<T> kept = cache_.findText<T>(path, *text);

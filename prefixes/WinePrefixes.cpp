@@ -38,6 +38,10 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
     findBottlesPrefixes(user, places, candidates);
     findHeroicPrefixes(user, places, candidates);
     findPlayOnLinuxPrefixes(user, places, candidates);
+    findFaugusPrefixes(user, places, candidates);
+    findUmuPrefixes(user, places, candidates);
+    findPortProtonPrefixes(user, places, candidates);
+    findCrossOverPrefixes(user, places, candidates);
     findPlainWinePrefixes(user, places, candidates);
 
     struct Found {

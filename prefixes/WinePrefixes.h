@@ -7,7 +7,18 @@
 namespace prefixes {
 
 // The programs that make Wine prefixes, in the order the list shows them.
-enum class Manager { Steam, Lutris, Bottles, Heroic, PlayOnLinux, Wine };
+enum class Manager {
+    Steam,
+    Lutris,
+    Bottles,
+    Heroic,
+    PlayOnLinux,
+    Faugus,
+    Umu,
+    PortProton,
+    CrossOver,
+    Wine
+};
 
 // One Wine prefix of the user's, as a person picks it.
 struct WinePrefix {
