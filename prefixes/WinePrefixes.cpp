@@ -6,6 +6,7 @@
 #include "MountProbes.h"
 #include "PrefixCheck.h"
 #include "Reachability.h"
+#include "SearchWatch.h"
 
 #include <algorithm>
 #include <set>
@@ -29,8 +30,8 @@ bool lessByNameNoCase(const std::string& a, const std::string& b) {
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    Reachability reach(MountProbes::shared(), readMountTable());
-    return findWinePrefixes(user, settingsFileName, reach);
+    return findWinePrefixesWatched(user, settingsFileName, MountProbes::shared(), readMountTable(),
+                                   FileCache::shared());
 }
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
