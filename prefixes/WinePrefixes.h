@@ -28,7 +28,7 @@ struct UserDirectories {
     std::string home;
     std::string configHome; // $XDG_CONFIG_HOME, else ~/.config
     std::string dataHome;   // $XDG_DATA_HOME, else ~/.local/share
-    std::string winePrefix; // $WINEPREFIX, empty when unset
+    std::string winePrefix; // the prefix Wine runs in (winpath::currentWinePrefix), else empty
 
     // The current user's, from the environment.
     static UserDirectories current();

@@ -71,6 +71,8 @@ private slots:
     void skipsDamagedFilesAndWhatIsNoPrefix();
     void keepsAGamesNameWhenWinePrefixNamesItToo();
     void followsTheEnvironmentsBaseDirectories();
+    void winePrefixAsWineReadsIt_data();
+    void winePrefixAsWineReadsIt();
     void survivesLoopsFifosAndMissingDisks();
     void skipsWhatTheUserMayNotRead();
     void writesNothing();
@@ -218,6 +220,33 @@ void TestPrefixes::keepsAGamesNameWhenWinePrefixNamesItToo() {
     const WinePrefix own{Manager::Wine, "~/Games/casse", windows("Games/casse"), false};
     const auto withOwn = prefixes::findWinePrefixes(user, "Quorbel.ini");
     QCOMPARE(std::count(withOwn.begin(), withOwn.end(), own), 1);
+}
+
+// The prefix WINEPREFIX names is offered as Wine takes it, and as the writer writes into it:
+// an absolute path only (a "~" no shell expanded, or a relative path, Wine refuses).
+void TestPrefixes::winePrefixAsWineReadsIt_data() {
+    QTest::addColumn<QString>("variable"); // %1: the home directory
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("absolute") << "%1/Games/casse" << true;
+    QTest::newRow("trailing slash") << "%1/Games/casse/" << true;
+    QTest::newRow("tilde no shell expanded") << "~/Games/casse" << false;
+    QTest::newRow("relative to the home, the working directory") << "Games/casse" << false;
+}
+
+void TestPrefixes::winePrefixAsWineReadsIt() {
+    QFETCH(QString, variable);
+    QFETCH(bool, offered);
+    const QString home = QString::fromStdString(home_);
+    qputenv("HOME", home.toUtf8());
+    qputenv("WINEPREFIX", variable.arg(home).toUtf8());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home));
+    const auto user = prefixes::UserDirectories::current();
+    qunsetenv("WINEPREFIX");
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini");
+    QDir::setCurrent(previous);
+    const WinePrefix own{Manager::Wine, "~/Games/casse", windows("Games/casse"), false};
+    QCOMPARE(std::count(found.begin(), found.end(), own), offered ? 1 : 0);
 }
 
 // Lutris, Bottles and Heroic follow XDG_CONFIG_HOME and XDG_DATA_HOME.
