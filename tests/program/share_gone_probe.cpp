@@ -4,10 +4,11 @@
 //   first <ms> <rows>    the first opening's rows, "|" between them, and how long they took
 //   gone                 the share was made to stop answering (the file $SHARE_GONE_FLAG made)
 //   second <ms> <rows>   the same for the second opening ("close" mode: not waited for)
+//   third <ms> <rows>    and for a third ("rows" mode only)
 //   closing              the main window is closed here
 // and on standard error "after main" should anything run once main has returned.
 // usage: share_gone_probe rows|close
-//   rows:  the window is closed once the second opening shows its rows;
+//   rows:  the window is closed once a third opening shows its rows;
 //   close: 300 ms into the second opening, while its search waits on the share.
 #include "Application.h"
 #include "FieldDropDown.h"
@@ -92,12 +93,17 @@ int main(int argc, char** argv) {
                     qFatal("cannot make %s", qPrintable(flag));
                 gone.close();
                 say(QStringLiteral("gone"));
-                openThen(
-                    *field, [closeWhileWaiting](qint64 secondMs, const QStringList& secondRows) {
-                        say(QStringLiteral("second %1 %2").arg(secondMs).arg(secondRows.join('|')));
-                        if (!closeWhileWaiting)
-                            closeProgram();
+                openThen(*field, [closeWhileWaiting, field](qint64 secondMs,
+                                                            const QStringList& secondRows) {
+                    say(QStringLiteral("second %1 %2").arg(secondMs).arg(secondRows.join('|')));
+                    if (closeWhileWaiting)
+                        return;
+                    field->findChild<forms::FieldDropDown*>()->close();
+                    openThen(*field, [](qint64 thirdMs, const QStringList& thirdRows) {
+                        say(QStringLiteral("third %1 %2").arg(thirdMs).arg(thirdRows.join('|')));
+                        closeProgram();
                     });
+                });
                 if (closeWhileWaiting)
                     QTimer::singleShot(300, FormPrincipal, closeProgram);
             });

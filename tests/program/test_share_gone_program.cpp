@@ -94,7 +94,7 @@ private slots:
     }
 
     // What a person sees: the second opening says "Recherche des préfixes…" for one wait, then
-    // shows the same rows as the first but the share's.
+    // shows the same rows as the first but the share's; the third shows them at once.
     void secondOpeningShowsTheOtherRowsAfterOneWait() {
         if (const QString why = start("rows"); !why.isEmpty())
             QSKIP(qPrintable(why));
@@ -110,6 +110,11 @@ private slots:
         expected.removeAll(shareRow);
         QCOMPARE(rowsOf(second), expected);
         QVERIFY2(second.section(' ', 1, 1).toInt() < kPatienceMs + 2000, qPrintable(second));
+        // And the next opening shows them without a wait.
+        const QString third = line(QStringLiteral("third"));
+        qInfo() << third;
+        QCOMPARE(rowsOf(third), expected);
+        QVERIFY2(third.section(' ', 1, 1).toInt() < kPatienceMs / 2, qPrintable(third));
     }
 
     // Closed while the search waits on the share: the program ends at once with status 0 and
