@@ -98,10 +98,15 @@ int main(int argc, char** argv) {
                     say(QStringLiteral("second %1 %2").arg(secondMs).arg(secondRows.join('|')));
                     if (closeWhileWaiting)
                         return;
-                    field->findChild<forms::FieldDropDown*>()->close();
-                    openThen(*field, [](qint64 thirdMs, const QStringList& thirdRows) {
-                        say(QStringLiteral("third %1 %2").arg(thirdMs).arg(thirdRows.join('|')));
-                        closeProgram();
+                    // Shown a moment, as a person would read them, then a third opening.
+                    QTimer::singleShot(1000, field, [field] {
+                        field->findChild<forms::FieldDropDown*>()->close();
+                        openThen(*field, [](qint64 thirdMs, const QStringList& thirdRows) {
+                            say(QStringLiteral("third %1 %2")
+                                    .arg(thirdMs)
+                                    .arg(thirdRows.join('|')));
+                            closeProgram();
+                        });
                     });
                 });
                 if (closeWhileWaiting)
