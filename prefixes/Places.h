@@ -14,6 +14,7 @@
 namespace prefixes {
 
 class Reachability;
+struct Mount;
 
 // How one search gets to the places it looks at. Each folder it works in is opened once and held
 // for the search; what lies under a folder held is looked up from it, a few names instead of a
@@ -48,13 +49,14 @@ public:
     std::optional<std::string> read(const std::string& path,
                                     std::size_t cap = files::kSmallFileCap);
 
-    // The folder held nearest above `path` (or `path` itself), and the way from it.
+    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
+    // watched (see Reachability) is told that it works on that folder's mount.
     struct Held {
         int fd = -1;
         std::string_view from; // the folder's path, a leading part of `path`
         std::string relative;  // "." for the folder itself
     };
-    std::optional<Held> nearestHeld(std::string_view path) const;
+    std::optional<Held> nearestHeld(std::string_view path);
 
     // The file at `path` parsed by `parse` (a function of its text returning T, which has
     // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
@@ -74,6 +76,7 @@ private:
     FileCache& cache_;
     struct Folder {
         int fd = -1;
+        const Mount* mount = nullptr; // the one it lies on
         bool listable = false;
         bool listed = false;
         std::optional<bool> trueStamps; // see stampOf, asked once

@@ -7,6 +7,7 @@
 #include "MountProbes.h"
 #include "PrefixCheck.h"
 #include "Reachability.h"
+#include "SearchWatch.h"
 
 #include <algorithm>
 #include <set>
@@ -15,8 +16,8 @@ namespace prefixes {
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    Reachability reach(MountProbes::shared(), readMountTable());
-    return findWinePrefixes(user, settingsFileName, reach);
+    return findWinePrefixesWatched(user, settingsFileName, MountProbes::shared(), readMountTable(),
+                                   FileCache::shared());
 }
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,

@@ -39,7 +39,7 @@ struct UserDirectories {
     std::string home;
     std::string configHome; // $XDG_CONFIG_HOME, else ~/.config
     std::string dataHome;   // $XDG_DATA_HOME, else ~/.local/share
-    std::string winePrefix; // $WINEPREFIX, empty when unset
+    std::string winePrefix; // the prefix Wine runs in (winpath::currentWinePrefix), else empty
 
     // The current user's, from the environment.
     static UserDirectories current();
@@ -58,9 +58,11 @@ class Reachability;
 // folder has on disk is fine: the prefix is offered as it is. The mounts' answers are the
 // program's own (MountProbes::shared()), so that a share gone away costs one wait, not one at
 // every search; so are the managers' files parsed by earlier searches (FileCache::shared()).
+// The search runs on threads of its own (findWinePrefixesWatched): one stuck on a share gone
+// away since it answered is left behind, and the search goes on without that share.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName);
-// The same, with every place looked at through `reach`.
+// The same, on this thread, with every place looked at through `reach`.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach);
 // The same, with the managers' files that earlier searches parsed kept in `cache` instead of the

@@ -50,6 +50,7 @@ linux_packages=(
     libyaml-cpp-dev                  # the game managers' YAML files, in the Wine prefix search
     libsqlite3-dev                   # Lutris' database, in the Wine prefix search
     libsdl2-dev                      # Game Mode's controller: SDL2's headers (the library is loaded)
+    fuse3 libfuse3-dev               # a share that goes away while mounted, in the search's tests
 )
 
 # What building, packaging and testing the Windows version needs beyond the Linux build's packages.
