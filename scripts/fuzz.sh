@@ -6,7 +6,7 @@
 # build-fuzz/, named after the target).
 # usage: scripts/fuzz.sh SECONDS   (each target runs that long)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 dir="$root/build-fuzz"
 

@@ -14,7 +14,7 @@
 # is answerable for.
 # usage: test_virtualstore_wine.sh VELANDOR_EXE   (as root: it runs the program as nobody)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(CDPATH='' cd -P -- "$(dirname -- "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
     exe=$(realpath "${1:?usage: test_virtualstore_wine.sh VELANDOR_EXE}")
