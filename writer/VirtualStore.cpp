@@ -57,13 +57,20 @@ std::optional<std::string> copyPath(std::string_view fullPath,
 }
 
 Plan plan(const Facts& facts) {
+    const bool copyIsRead = facts.virtualised && !facts.readByOtvdm;
     switch (facts.real) {
     case RealWrite::Written:
-        return {.ok = true, .writeCopy = facts.virtualised && facts.copyExists, .seedCopy = false};
+        return {.ok = true,
+                .writeCopy = copyIsRead && facts.copyExists,
+                .seedCopy = false,
+                .grantUsers = facts.elevated && facts.virtualised && !facts.usersMayWrite};
     case RealWrite::Refused:
-        if (!facts.virtualised)
+        if (!copyIsRead)
             return {};
-        return {.ok = true, .writeCopy = true, .seedCopy = !facts.copyExists && facts.realExists};
+        return {.ok = true,
+                .writeCopy = true,
+                .seedCopy = !facts.copyExists && facts.realExists,
+                .grantUsers = false};
     case RealWrite::Failed:
         break;
     }
