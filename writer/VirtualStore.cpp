@@ -11,16 +11,7 @@ namespace {
 
 using pathnames::isSeparator;
 using pathnames::namesOf;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
+using pathnames::sameName;
 
 bool hasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
