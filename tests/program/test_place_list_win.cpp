@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The directory field's list on Windows, on the real main window, in a machine that
 // test_place_list_wine.sh prepares (otvdm installed or not): the rows it shows, opened by key or
-// by its arrow, and Configurer writing into the folder of the row chosen. The script says what
-// to expect, and looks at the files afterwards:
+// by its arrow, and Configurer writing into the folder of the row chosen (by keys, then by a
+// click: the same press twice). The script says what to expect, and looks at the files
+// afterwards:
 //   VELANDOR_EXPECTED_ROWS  the rows, "reader|folder" each, separated by ";"
 //   VELANDOR_CHOOSE         the row to choose, as in the expected rows
 //   VELANDOR_EXPECTED_BOX   the box Configurer answers with then: "Information" or "Erreur"
@@ -120,17 +121,30 @@ private slots:
         QCOMPARE(directoryField()->text(), QStringLiteral("C:\\Windows"));
     }
 
-    // Down to the row, Enter: its folder in the field; then Alt+C writes there.
+    // Down to the row and Enter, or a click on it: its folder in the field; then Alt+C writes
+    // there.
+    void chosenRowGetsTheSettingsFile_data() {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("by keys") << false;
+        QTest::newRow("by a click") << true;
+    }
     void chosenRowGetsTheSettingsFile() {
+        QFETCH(bool, click);
         const QString chosen = qEnvironmentVariable("VELANDOR_CHOOSE");
         QTest::keyClick(directoryField(), Qt::Key_F4);
         waitForRows();
         const auto target = rows().indexOf(rowText(chosen));
         QVERIFY2(target >= 0, qPrintable(chosen));
         QCOMPARE(openList()->currentRow(), 0);
-        for (qsizetype i = 0; i < target; ++i)
-            keyToList(Qt::Key_Down);
-        keyToList(Qt::Key_Return);
+        if (click) {
+            QListWidget* list = openList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(int(target))).center());
+        } else {
+            for (qsizetype i = 0; i < target; ++i)
+                keyToList(Qt::Key_Down);
+            keyToList(Qt::Key_Return);
+        }
         QTRY_VERIFY(openList() == nullptr);
         QCOMPARE(directoryField()->text(), chosen.section(QLatin1Char('|'), 1));
 
