@@ -14,6 +14,8 @@ struct Candidate {
     Manager manager;
     std::string name;
     std::string root; // the prefix's own directory, the one that holds drive_c and system.reg
+    // A manager's rows come in groups, the lower first, each in the order of names.
+    unsigned group = 0;
 };
 using Candidates = std::vector<Candidate>;
 

@@ -41,12 +41,12 @@ class Reachability;
 
 // Every Wine prefix the game managers and Wine itself know of for that user, each once: first
 // those whose Windows directory holds `settingsFileName` (matched as the settings-file writer
-// matches names: without regard to case), then by manager and name. Only reads: a damaged or
-// unreadable file, a missing disk, a place that does not answer or a loop is skipped, never
-// reported. Any name a folder has on disk is fine: the prefix is offered as it is. The mounts'
-// answers are the program's own (MountProbes::shared()), so that a share gone away costs one
-// wait, not one at every search; so are the managers' files parsed by earlier searches
-// (FileCache::shared()).
+// matches names: without regard to case), then by manager and name (among Steam's, the games the
+// player added by hand first, then the store's). Only reads: a damaged or unreadable file, a
+// missing disk, a place that does not answer or a loop is skipped, never reported. Any name a
+// folder has on disk is fine: the prefix is offered as it is. The mounts' answers are the
+// program's own (MountProbes::shared()), so that a share gone away costs one wait, not one at
+// every search; so are the managers' files parsed by earlier searches (FileCache::shared()).
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName);
 // The same, with every place looked at through `reach`.

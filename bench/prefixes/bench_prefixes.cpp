@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the Wine prefix search over a home directory made for it: 3 Steam libraries holding 300
-// Proton prefixes (100 each, with their app manifests), 50 Lutris games and 20 bottles, each a
-// prefix with its registry and Windows directory.
+// Proton prefixes (100 each, with their app manifests), two Steam accounts with 30 games added by
+// hand each (20 of them with a prefix), 50 Lutris games and 20 bottles, each a prefix with its
+// registry and Windows directory.
 //
 // usage: bench_prefixes [DIRECTORY [ROUNDS]] [--drop-caches]
 //   (default: $TMPDIR or /tmp, 50 rounds). The home is made in a new folder of DIRECTORY and
@@ -33,6 +34,9 @@ constexpr int kLibraries = 3;
 constexpr int kPrefixesPerLibrary = 100;
 constexpr int kLutrisGames = 50;
 constexpr int kBottles = 20;
+constexpr int kAccounts = 2;
+constexpr int kShortcutsPerAccount = 30;
+constexpr int kShortcutPrefixesPerAccount = 20;
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -45,6 +49,33 @@ void makePrefix(const fs::path& root) {
                                    "\\\\Machine\n\n#arch=win64\n");
     writeFile(root / "user.reg", "WINE REGISTRY Version 2\n");
     writeFile(root / "drive_c/windows/win.ini", "[fonts]\r\n[extensions]\r\n");
+}
+
+// An account's shortcuts.vdf as a Steam Deck writes it (binary KeyValues), with the app ids given.
+std::string shortcutsFile(const std::vector<unsigned>& ids) {
+    using namespace std::string_literals;
+    auto string = [](const std::string& key, const std::string& value) {
+        return "\x01"s + key + '\0' + value + '\0';
+    };
+    auto int32 = [](const std::string& key, unsigned value) {
+        std::string bytes = "\x02"s + key + '\0';
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+        return bytes;
+    };
+    std::string file = "\0shortcuts\0"s;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::string name = "Jeu ajouté " + std::to_string(ids[i]);
+        file += '\0' + std::to_string(i) + '\0' + int32("appid", ids[i]) + string("AppName", name) +
+                string("Exe", "\"/home/deck/Jeux/" + name + "/jeu.exe\"") +
+                string("StartDir", "\"/home/deck/Jeux/" + name + "/\"") + string("icon", "") +
+                string("ShortcutPath", "") + string("LaunchOptions", "") + int32("IsHidden", 0) +
+                int32("AllowDesktopConfig", 1) + int32("AllowOverlay", 1) + int32("OpenVR", 0) +
+                int32("Devkit", 0) + string("DevkitGameID", "") + int32("DevkitOverrideAppID", 0) +
+                int32("LastPlayTime", 1700000000) + string("FlatpakAppID", "") + '\0' + "tags" +
+                '\0' + string("0", "Quorbel") + '\x08' + '\x08';
+    }
+    return file + "\x08\x08";
 }
 
 void makeHome(const fs::path& home) {
@@ -68,6 +99,18 @@ void makeHome(const fs::path& home) {
         folders += "\t\t}\n\t}\n";
     }
     writeFile(steam / "steamapps/libraryfolders.vdf", folders + "}\n");
+    for (int account = 0; account < kAccounts; ++account) {
+        std::vector<unsigned> ids;
+        for (int shortcut = 0; shortcut < kShortcutsPerAccount; ++shortcut) {
+            const unsigned id = 0x80000000U + static_cast<unsigned>(account * 1000 + shortcut);
+            ids.push_back(id);
+            if (shortcut < kShortcutPrefixesPerAccount)
+                makePrefix(steam / ("steamapps/compatdata/" + std::to_string(id) + "/pfx"));
+        }
+        writeFile(steam /
+                      ("userdata/" + std::to_string(40000000 + account) + "/config/shortcuts.vdf"),
+                  shortcutsFile(ids));
+    }
     for (int game = 0; game < kLutrisGames; ++game) {
         const std::string slug = "jeu-" + std::to_string(game);
         const fs::path prefix = home / "Games" / slug;
@@ -157,7 +200,8 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(home);
 
-    const std::size_t expected = kLibraries * kPrefixesPerLibrary + kLutrisGames + kBottles;
+    const std::size_t expected = kLibraries * kPrefixesPerLibrary +
+                                 kAccounts * kShortcutPrefixesPerAccount + kLutrisGames + kBottles;
     std::printf("prefixes found: %zu of %zu\n", found, expected);
     std::printf("cold (%s): %.2f ms, CPU %.2f ms (goal <= 50)\n",
                 dropCaches ? "caches dropped" : "first search of the process", cold.wall, cold.cpu);
