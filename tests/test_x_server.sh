@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The runner that gives every test of the suite its X server (with-x-server.sh): the program gets
-# a server of its own, with the screen asked for, that refuses clients without its cookie; runs
-# started together each get their own; the program's status is the run's; the server is gone
-# once the run ends, whether the program ends or the runner is stopped; a server that cannot
-# start fails the run before the program starts.
+# a server of its own, with the screen asked for, that refuses clients without its cookie and
+# does not reset when its last client leaves; runs started together each get their own; the
+# program's status is the run's; the server is gone once the run ends, whether the program ends
+# or the runner is stopped; a server that cannot start fails the run before the program starts.
 set -euo pipefail
 runner="$(cd "$(dirname "$0")" && pwd)/with-x-server.sh"
 work=$(mktemp -d)
@@ -32,6 +32,15 @@ mapfile -t seen <"$work/seen"
     fail "the screen was '${seen[2]:-}' at '${seen[3]:-}' dpi, not 800x600 at 120x120"
 [ "${seen[4]:-}" = "stranger refused" ] || fail "a client without the cookie was let in"
 [ -n "${seen[1]:-}" ] && gone "${seen[1]}" || fail "the server (${seen[1]:-}) still runs after the run"
+
+# --- The server does not reset when its only client leaves ------------------------------------
+# A reset would take the root window's properties with it, and a client that connects during
+# one can fail to connect at all.
+# shellcheck disable=SC2016 # expanded by the program's shell
+bash "$runner" sh -c 'xprop -root -f VELANDOR_MARK 8s -set VELANDOR_MARK kept &&
+                      xprop -root VELANDOR_MARK' >"$work/mark" 2>&1 || true
+grep -q 'VELANDOR_MARK(STRING) = "kept"' "$work/mark" ||
+    fail "the server reset once its only client left: $(cat "$work/mark")"
 
 # --- Runs started together: each its own display and its own server --------------------------
 runs=8

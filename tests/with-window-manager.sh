@@ -9,9 +9,7 @@ set -euo pipefail
 
 if [ "${1:-}" != "--inside-session" ]; then
     here=$(cd "$(dirname "$0")" && pwd)
-    # No reset: the display keeps its state between the clients that come and go before the
-    # program connects.
-    exec "$here/with-x-server.sh" -s "-screen 0 1280x1024x24 -dpi 96 -noreset" \
+    exec "$here/with-x-server.sh" -s "-screen 0 1280x1024x24 -dpi 96" \
         dbus-run-session -- "$0" --inside-session "$@"
 fi
 shift

@@ -6,11 +6,14 @@
 #    runs that start together cannot choose the same one (as xvfb-run -a can);
 #  - it admits only the clients that hold its cookie, from an authority file of its own: a
 #    program never talks to another run's server, even by mistake;
+#  - it never resets (-noreset): a server resets when its last client leaves, and a program that
+#    connects again at once (as the Game Mode start does, after it has read the screen's size)
+#    can meet it in the middle of that and fail to connect; what was set on the display, such as
+#    its resources, stays too;
 #  - it is stopped however the run ends: the program's exit, a crash, or a signal to this script.
 # usage: tests/with-x-server.sh [-s SERVER_ARGS] PROGRAM [ARGS...]
 #   SERVER_ARGS: the screen and options of Xvfb, split at spaces
-#   (by default "-screen 0 1280x1024x24 -dpi 96"; add -noreset where the display must keep what
-#   was set on it while no client is connected)
+#   (by default "-screen 0 1280x1024x24 -dpi 96")
 # The program gets DISPLAY and XAUTHORITY; everything else it inherits, its input included.
 set -euo pipefail
 
@@ -50,7 +53,7 @@ xauth -q -f "$work/server-authority" add :0 . "$cookie"
 # fails to start, which ends the read.
 mkfifo "$work/display"
 # shellcheck disable=SC2086 # the server's arguments are words
-Xvfb -displayfd 3 -auth "$work/server-authority" -nolisten tcp $server_args \
+Xvfb -displayfd 3 -auth "$work/server-authority" -nolisten tcp -noreset $server_args \
     3>"$work/display" 2>"$work/server.log" </dev/null &
 server=$!
 exec 4<"$work/display"
