@@ -4,7 +4,8 @@
 # a server of its own, with the screen asked for, that refuses clients without its cookie and
 # does not reset when its last client leaves; runs started together each get their own; the
 # program's status is the run's; the server is gone once the run ends, whether the program ends
-# or the runner is stopped; a server that cannot start fails the run before the program starts.
+# or the runner is stopped or killed; a server that cannot start fails the run before the program
+# starts.
 set -euo pipefail
 runner="$(cd "$(dirname "$0")" && pwd)/with-x-server.sh"
 work=$(mktemp -d)
@@ -82,6 +83,24 @@ wait "$runner_pid" || status=$?
 sleep 0.2
 [ -n "${stopped[0]:-}" ] && gone "${stopped[0]}" || fail "the server outlived the stopped runner"
 [ -n "${stopped[1]:-}" ] && gone "${stopped[1]}" || fail "the program outlived the stopped runner"
+
+# --- Killed outright: the server ends all the same --------------------------------------------
+bash "$runner" sh -c "$server_of; echo \$\$; exec sleep 60" >"$work/killed" 2>/dev/null &
+runner_pid=$!
+for _ in $(seq 200); do
+    [ "$(wc -l <"$work/killed")" -ge 2 ] && break
+    sleep 0.05
+done
+mapfile -t killed <"$work/killed"
+kill -KILL "$runner_pid"
+wait "$runner_pid" 2>/dev/null || true
+for _ in $(seq 40); do
+    [ -n "${killed[0]:-}" ] && gone "${killed[0]}" && break
+    sleep 0.05
+done
+[ -n "${killed[0]:-}" ] && gone "${killed[0]}" || fail "the server outlived the killed runner"
+# Its program is left to end as any X client ends without its server; this one has none.
+[ -z "${killed[1]:-}" ] || kill "${killed[1]}" 2>/dev/null || true
 
 # --- A server that cannot start: the run fails, saying why, and the program is not run --------
 status=0

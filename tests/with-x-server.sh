@@ -10,7 +10,8 @@
 #    connects again at once (as the Game Mode start does, after it has read the screen's size)
 #    can meet it in the middle of that and fail to connect; what was set on the display, such as
 #    its resources, stays too;
-#  - it is stopped however the run ends: the program's exit, a crash, or a signal to this script.
+#  - it is stopped however the run ends: the program's exit, a crash, a signal to this script,
+#    or this script killed outright (the kernel tells the server when its parent is gone).
 # usage: tests/with-x-server.sh [-s SERVER_ARGS] PROGRAM [ARGS...]
 #   SERVER_ARGS: the screen and options of Xvfb, split at spaces
 #   (by default "-screen 0 1280x1024x24 -dpi 96")
@@ -53,7 +54,8 @@ xauth -q -f "$work/server-authority" add :0 . "$cookie"
 # fails to start, which ends the read.
 mkfifo "$work/display"
 # shellcheck disable=SC2086 # the server's arguments are words
-Xvfb -displayfd 3 -auth "$work/server-authority" -nolisten tcp -noreset $server_args \
+setpriv --pdeathsig TERM \
+    Xvfb -displayfd 3 -auth "$work/server-authority" -nolisten tcp -noreset $server_args \
     3>"$work/display" 2>"$work/server.log" </dev/null &
 server=$!
 exec 4<"$work/display"
