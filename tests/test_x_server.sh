@@ -10,6 +10,8 @@ set -euo pipefail
 runner="$(cd "$(dirname "$0")" && pwd)/with-x-server.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The runners' own folders in here too: a killed one cannot remove its own.
+export TMPDIR=$work
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
