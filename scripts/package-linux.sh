@@ -75,9 +75,9 @@ install -D -m 644 "$root/resources/icons/velandor.svg" \
     printf '\n\n%s\n\n' "=== yaml-cpp: copyright and licence, as Debian lists them ==="
     cat /usr/share/doc/libyaml-cpp-dev/copyright
     # The libraries linked in: the xcb utilities, xcb-xkb, xkbcommon (of Debian's source, whose
-    # copyright its development package carries) and GCC's C++ library.
+    # copyright its development package carries), SQLite and GCC's C++ library.
     for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0 xcb-xkb \
-        xkbcommon stdc++-12; do
+        xkbcommon sqlite3 stdc++-12; do
         printf '\n\n%s\n\n' "=== lib$library: copyright and licence, as Debian lists them ==="
         cat "/usr/share/doc/lib$library-dev/copyright"
     done

@@ -219,6 +219,7 @@ void TestPackaging::dependsOn_data() {
     QTest::newRow("Qt GUI library, with the X11 platform")
         << packageOwning(QStringLiteral(QT_GUI_LIBRARY));
     QTest::newRow("Qt widgets library") << packageOwning(QStringLiteral(QT_WIDGETS_LIBRARY));
+    QTest::newRow("SQLite, for Lutris' database") << packageOwning(QStringLiteral(SQLITE_LIBRARY));
     QTest::newRow("the MS Sans Serif face") << "fonts-wine";
     QTest::newRow("Qt's own French texts") << "qt6-translations-l10n";
 }
