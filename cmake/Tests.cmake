@@ -4,14 +4,15 @@
 # velandor_add_test(NAME SOURCES files... LIBS libs... [TIMEOUT s] [GUI] [XVFB] [WM] [WM_ONLY])
 #   a Qt Test program, NAME.
 #   GUI  runs it on Qt's offscreen platform;
-#   XVFB registers a second run of the same program under xvfb-run, where windows really get
-#        activated and focused (NAME_xvfb);
+#   XVFB registers a second run of the same program on an X server of its own (Xvfb, started by
+#        tests/with-x-server.sh), where windows really get activated and focused (NAME_xvfb);
 #   WM   registers that second run with a real window manager on the display instead (xfwm4,
 #        started by tests/with-window-manager.sh), where frames, placement, stacking and the
 #        pointer are real (NAME_wm);
 #   WM_ONLY  registers only that run, for a test that means nothing without a window manager.
 #   GAME_MODE  registers only runs in Game Mode (the environment gamescope gives its programs),
-#        under xvfb-run on the screens of a Steam Deck and of a TV (NAME_1280x800, NAME_1920x1080).
+#        on X servers of their own with the screens of a Steam Deck and of a TV (NAME_1280x800,
+#        NAME_1920x1080).
 # velandor_add_test_run(NAME RUN_OF test [ENVIRONMENT vars...] [TIMEOUT s] [GUI])
 #   runs the program of an earlier `test` once more, with `vars` added to its environment: the
 #   same suite at another scale or resolution.
@@ -27,6 +28,9 @@
 # tests, and fails under CI. Every run of a test carries this property.
 set(VELANDOR_SKIP_OUTPUT "\nSKIP   : ")
 set(VELANDOR_TESTS_DIR ${PROJECT_SOURCE_DIR}/tests)
+# Every X server of the suite is started by this runner: each picks its own display and admits
+# only its own program, so that tests run side by side never meet.
+set(VELANDOR_X_SERVER ${VELANDOR_TESTS_DIR}/with-x-server.sh)
 
 # Registers one run of a test: NAME, its time limit (60 s when empty), the environment it runs in,
 # then the command.
@@ -76,7 +80,7 @@ function(velandor_add_test name)
         foreach(screen 1280x800 1920x1080)
             _velandor_add_run(${name}_${screen} "${T_TIMEOUT}"
                               "QT_QPA_PLATFORM=xcb;GAMESCOPE_WAYLAND_DISPLAY=gamescope-0"
-                              xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96"
+                              ${VELANDOR_X_SERVER} -s "-screen 0 ${screen}x24 -dpi 96"
                               $<TARGET_FILE:${name}>)
         endforeach()
         return()
@@ -90,7 +94,8 @@ function(velandor_add_test name)
     endif()
     if(T_XVFB)
         _velandor_add_run(${name}_xvfb "${T_TIMEOUT}" "QT_QPA_PLATFORM=xcb"
-                          xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $<TARGET_FILE:${name}>)
+                          ${VELANDOR_X_SERVER} -s "-screen 0 1280x1024x24 -dpi 96"
+                          $<TARGET_FILE:${name}>)
     endif()
     if(T_WM OR T_WM_ONLY)
         _velandor_add_run(${name}_wm "${T_TIMEOUT}" "QT_QPA_PLATFORM=xcb"

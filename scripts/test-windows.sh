@@ -16,7 +16,7 @@ rm -f "$results"
 status=0
 # One test at a time: the window tests need the keyboard focus for themselves. The whole output of
 # every test goes into the results, so that no SKIP line is cut off.
-RESULTS=$results xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
+RESULTS=$results bash "$root/tests/with-x-server.sh" -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
     set -u
     [ -f "$WINEPREFIX/system.reg" ] || { wineboot --init && wineserver -w; }
     ctest --output-on-failure --timeout 300 \

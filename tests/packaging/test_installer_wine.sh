@@ -4,7 +4,7 @@
 # puts the program, its uninstaller, its Start menu entry and its "Applications" record in place,
 # and the installed program starts; the silent uninstall then removes all of it, and leaves alone
 # a file of the user's that was put in the program's folder.
-# usage: test_installer_wine.sh SETUP_EXE   (on an X display: test-windows.sh runs it on Xvfb)
+# usage: test_installer_wine.sh SETUP_EXE   (on an X display: test-windows.sh runs the tests on one)
 set -euo pipefail
 setup=$(realpath "${1:?usage: test_installer_wine.sh SETUP_EXE}")
 work=$(mktemp -d)

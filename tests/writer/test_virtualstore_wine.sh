@@ -36,6 +36,8 @@ if [ "${1:-}" != --inside ]; then
     cp "$exe" "$work/velandor.exe"
     cp "$launcher" "$work/limited_launcher.exe"
     cp "$0" "$work/test.sh"
+    # The user's own copy of the X server runner: the source tree may be closed to the user.
+    cp "$here/../with-x-server.sh" "$work/with-x-server.sh"
     cp -r "$here/virtualstore" "$work/expected"
     chmod 755 "$work"
     chown -R "$user:" "$work"
@@ -43,7 +45,8 @@ if [ "${1:-}" != --inside ]; then
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG="${LANG:-C.UTF-8}" HOME="$work" \
         WINEPREFIX="$work/prefix" WINEDEBUG=-all \
         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/test.sh" --inside "$work"
+        bash "$work/with-x-server.sh" -s "-screen 0 1280x1024x24 -dpi 96" \
+        bash "$work/test.sh" --inside "$work"
     exit $?
 fi
 
