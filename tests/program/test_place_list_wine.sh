@@ -12,6 +12,7 @@
 # test_place_list_win.exe drives the window and says what it saw; this script looks at the files.
 # usage: test_place_list_wine.sh TEST_PLACE_LIST_EXE   (as root: it runs the test as nobody)
 set -euo pipefail
+here=$(CDPATH='' cd -P -- "$(dirname -- "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
     exe=$(realpath "${1:?usage: test_place_list_wine.sh TEST_PLACE_LIST_EXE}")
@@ -26,12 +27,15 @@ if [ "${1:-}" != --inside ]; then
           chmod -R u+w "$work"; rm -rf "$work"' EXIT
     cp "$exe" "$work/test_place_list_win.exe"
     cp "$0" "$work/test.sh"
+    # The user's own copy of the X server runner: the source tree may be closed to the user.
+    cp "$here/../with-x-server.sh" "$work/with-x-server.sh"
     chmod 755 "$work"
     chown -R "$user:" "$work"
     runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG="${LANG:-C.UTF-8}" HOME="$work" \
         WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEQT_FORCE_STDERR_LOGGING=1 \
         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/test.sh" --inside "$work"
+        bash "$work/with-x-server.sh" -s "-screen 0 1280x1024x24 -dpi 96" \
+        bash "$work/test.sh" --inside "$work"
     exit $?
 fi
 
