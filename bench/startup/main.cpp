@@ -7,7 +7,7 @@
 //     idle window, reported beside;
 //   - CPU used and wake-ups (context switches of all threads) over 10 s of the idle, shown main
 //     window against the bare window's, on the desktop and in Game Mode (the environment that
-//     gamescope gives its programs, with no controller connected), median of 3 alternating runs;
+//     gamescope gives its programs, with no controller connected), median of 5 alternating runs;
 //   - paint events in the main window during 5 s of steady ticks.
 // Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU and
 // wake-ups at most 1.2 x the bare window's, no repaint. Needs a display; from the build
@@ -34,7 +34,7 @@ extern char** environ;
 namespace {
 
 const char* const kChildMarker = "VELANDOR_STARTUP_BENCH_CHILD";
-constexpr int kIdleRuns = 3;
+constexpr int kIdleRuns = 5;
 
 enum class Session { Desktop, GameMode };
 
