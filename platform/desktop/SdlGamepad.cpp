@@ -198,9 +198,9 @@ void SdlGamepad::readEvents() {
                 controllers_.removeAll(controller);
                 sdl_.close(controller);
             }
-            if (repeatingPad_ == event.cdevice.which)
-                stopRepeat();
             held_.erase(event.cdevice.which);
+            if (repeatingPad_ == event.cdevice.which)
+                repeatHeldElsewhere(event.cdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -274,8 +274,8 @@ void SdlGamepad::stickMoved(int pad, int axis, int value) {
 }
 
 // A direction held by a pad's D-pad or stick: pressed when either starts holding it, repeated
-// while one holds it (the last one pressed, as with keys). Each pad holds its own directions, as
-// two keyboards hold their own keys.
+// while one holds it (the last one pressed, as with keys). Each pad holds its own directions: a
+// direction that one lets go goes on repeating while another still holds it.
 void SdlGamepad::direction(int pad, Direction which, bool Source::*source, bool held) {
     Source& sources = held_[pad][which];
     const bool before = sources.pad || sources.stick;
@@ -287,8 +287,19 @@ void SdlGamepad::direction(int pad, Direction which, bool Source::*source, bool 
         send(directionButton(which));
         repeat_->start(kRepeatDelayMs);
     } else if (!now && before && repeatingPad_ == pad && repeating_ == which) {
-        stopRepeat();
+        repeatHeldElsewhere(pad);
     }
+}
+
+void SdlGamepad::repeatHeldElsewhere(int releasingPad) {
+    for (const auto& [pad, held] : held_) {
+        const Source& sources = held[std::size_t(repeating_)];
+        if (pad != releasingPad && (sources.pad || sources.stick)) {
+            repeatingPad_ = pad;
+            return;
+        }
+    }
+    stopRepeat();
 }
 
 void SdlGamepad::stopRepeat() {

@@ -88,6 +88,8 @@ private:
     void button(int pad, int sdlButton, bool down);
     void stickMoved(int pad, int axis, int value);
     void direction(int pad, Direction which, bool Source::*source, bool held);
+    // The repeating direction, let go by `releasingPad` (or gone with it).
+    void repeatHeldElsewhere(int releasingPad);
     void stopRepeat();
     static PadButton directionButton(Direction which);
     void send(PadButton button);
