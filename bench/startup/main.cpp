@@ -8,7 +8,7 @@
 //   - CPU used and wake-ups (context switches of all threads) over 10 s of the idle, shown main
 //     window against the bare window's, on the desktop and in Game Mode (the environment that
 //     gamescope gives its programs, with no controller connected), median of 5 alternating runs;
-//   - paint events in the main window during 5 s of steady ticks.
+//   - paint events in the main window during 5 s idle, the choices settled.
 // Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU and
 // wake-ups at most 1.2 x the bare window's, no repaint. Needs a display; from the build
 // directory:
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     }
 
     const double paints = runChildProcess(path, "paints", "velandor").values.at("paints");
-    std::printf("paint events in the main window during 5 s of steady ticks: %.0f (%s)\n", paints,
-                verdict(paints == 0));
+    std::printf("paint events in the main window during 5 s idle, the choices settled: %.0f (%s)\n",
+                paints, verdict(paints == 0));
     return 0;
 }
