@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibrarySearch.h"
+#include "ProcessEnd.h"
 #include "Startup.h"
 
 int main(int argc, char** argv) {
     restrictLibrarySearch();
-    return runProgram(argc, argv);
+    return forms::endOfProgram(runProgram(argc, argv));
 }

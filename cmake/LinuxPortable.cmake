@@ -14,7 +14,7 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
 
 # Libraries a desktop may lack are linked in from their static archives: the xcb utility
 # libraries the xcb platform uses, named before Qt is found (its FindXCB keeps a library already
-# named), and yaml-cpp.
+# named), yaml-cpp and SQLite.
 function(velandor_static_archive variable name)
     find_library(${variable} NAMES lib${name}.a REQUIRED NO_CACHE)
     set(${variable} ${${variable}} PARENT_SCOPE)
@@ -55,6 +55,13 @@ foreach(target yaml-cpp yaml-cpp::yaml-cpp)
         set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${yaml_cpp_archive})
     endif()
 endforeach()
+
+# SQLite's archive needs the maths library (its SQL functions) of the system's C library; dlopen
+# and the threads are the C library's own since glibc 2.34.
+find_package(SQLite3 REQUIRED)
+velandor_static_archive(sqlite_archive sqlite3)
+set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${sqlite_archive}
+                      INTERFACE_LINK_LIBRARIES m)
 
 # xcb-image's archive calls into xcb-util, and xkbcommon-x11's into xcb-xkb and xkbcommon, which
 # have no shared copy to pull them in: they go last on every link line, in that order.

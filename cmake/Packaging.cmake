@@ -58,14 +58,15 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/velandor.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/resources/${VELANDOR_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS velandor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program built is the program installed, run path included: one that the install rewrote
+# would be padded in the build (see CMAKE_INSTALL_RPATH). The portable program, shipped as built,
+# has none at all.
+set_target_properties(velandor PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 if(TARGET velandor_prefix_search)
-    # The search's module, in the package's own folder, which the program's run path names
-    # relative to where the program itself lies. One level below it: CPack has a package with a
-    # library right in a folder of /usr/lib call ldconfig, which a private module does not need.
-    set(module_directory ${CMAKE_INSTALL_LIBDIR}/velandor/modules)
-    install(TARGETS velandor_prefix_search LIBRARY DESTINATION ${module_directory})
-    file(RELATIVE_PATH module_from_program /${CMAKE_INSTALL_BINDIR} /${module_directory})
-    set_target_properties(velandor PROPERTIES INSTALL_RPATH "$ORIGIN/${module_from_program}")
+    # The search's module, where the program's run path leads, relative to the program, in the
+    # build as once installed (see VELANDOR_MODULE_DIRECTORY): the install changes no run path.
+    install(TARGETS velandor_prefix_search LIBRARY DESTINATION ${VELANDOR_MODULE_INSTALL_DIRECTORY})
+    set_target_properties(velandor PROPERTIES INSTALL_RPATH "$ORIGIN/${VELANDOR_MODULE_FROM_PROGRAM}")
 endif()
 if(UNIX AND NOT APPLE)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/velandor.desktop

@@ -14,6 +14,8 @@ struct Candidate {
     Manager manager;
     std::string name;
     std::string root; // the prefix's own directory, the one that holds drive_c and system.reg
+    // A manager's rows come in groups, the lower first, each in the order of names.
+    unsigned group = 0;
 };
 using Candidates = std::vector<Candidate>;
 
@@ -26,5 +28,9 @@ void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates&
 void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findFaugusPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findUmuPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findPortProtonPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findCrossOverPrefixes(const UserDirectories& user, Places& places, Candidates& found);
 
 } // namespace prefixes

@@ -17,19 +17,16 @@ namespace prefixes::files {
 
 namespace {
 
-// The managers' files are a few kilobytes; Steam's library list with every app id stays far
-// below the cap.
 constexpr std::size_t kReadChunk = 4 * 1024;
-constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
 
 } // namespace
 
-std::optional<std::string> readSmallFile(int fd) {
+std::optional<std::string> readSmallFile(int fd, std::size_t cap) {
     // No fstat: the search reads hundreds of small files, and a read that comes back short has
     // reached the end of a regular file; anything else (a device, a FIFO opened non-blocking)
     // either ends the same way or runs into the size cap, and the caller's parser refuses what it
     // is not.
-    std::string bytes(kReadChunk, '\0');
+    std::string bytes(std::min(kReadChunk, cap), '\0');
     std::size_t filled = 0;
     while (true) {
         const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -42,9 +39,9 @@ std::optional<std::string> readSmallFile(int fd) {
             bytes.resize(filled);
             return bytes;
         }
-        if (bytes.size() >= kMaxFileSize)
+        if (bytes.size() >= cap)
             return std::nullopt;
-        bytes.resize(std::min(bytes.size() * 2, kMaxFileSize));
+        bytes.resize(std::min(bytes.size() * 2, cap));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,13 @@
 // skips whatever it cannot read.
 namespace prefixes::files {
 
-// The whole content of an open file of reasonable size; nothing for an unreadable or oversized
+// The managers' files are a few kilobytes; Steam's library list with every app id stays far
+// below the cap.
+inline constexpr std::size_t kSmallFileCap = 4 * 1024 * 1024;
+
+// The whole content of an open file of at most `cap` bytes; nothing for an unreadable or oversized
 // file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
-std::optional<std::string> readSmallFile(int fd);
+std::optional<std::string> readSmallFile(int fd, std::size_t cap = kSmallFileCap);
 
 bool isRegularFile(const std::string& path);
 

@@ -2,12 +2,18 @@
 // Heroic writes each game's settings to GamesConfig/<app>.json in its configuration directory
 // ($XDG_CONFIG_HOME/heroic, or the Flatpak's under ~/.var/app): {"<app>": {"winePrefix": …,
 // "wineVersion": {"type": "wine" | "proton", …}}}. A Proton prefix is the "pfx" folder inside
-// winePrefix. The file holds no title; Heroic names a new prefix after the game's title, so the
-// prefix's folder is the name shown.
+// winePrefix. The file holds no title: the game's title is in Heroic's lists of games, and where
+// none gives one, the prefix's folder is the name shown (Heroic names a new prefix after the game's
+// title). One prefix may serve several games ("default", "shared", Wine's own ~/.wine): its row
+// names each of them.
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "Files.h"
+#include "HeroicTitles.h"
 #include "YamlFile.h"
 
+#include <algorithm>
+#include <set>
 #include <yaml-cpp/yaml.h>
 
 namespace prefixes {
@@ -24,6 +30,14 @@ struct HeroicGame {
 
 void findHeroicIn(const std::string& heroic, const std::string& home, Places& places,
                   Candidates& found) {
+    // Each prefix, in the order first met, with the app names of the games it serves.
+    struct Prefix {
+        std::string root;
+        std::string folderName; // winePrefix's own: the name where no title is found
+        std::vector<std::string> apps;
+    };
+    std::vector<Prefix> prefixes;
+    std::set<std::string> apps;
     const std::string folder = heroic + "/GamesConfig";
     for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
         if (!files::endsWith(file.name, ".json"))
@@ -41,11 +55,37 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
             });
         if (!game || !game->wellFormed)
             continue;
-        const auto root = game->prefix ? files::absolutePath(*game->prefix, home) : std::nullopt;
+        auto root = game->prefix ? files::absolutePath(*game->prefix, home) : std::nullopt;
         if (!root)
             continue;
-        found.push_back(
-            {Manager::Heroic, files::baseName(*root), game->proton ? *root + "/pfx" : *root});
+        while (root->size() > 1 && root->back() == '/')
+            root->pop_back();
+        const std::string prefix = game->proton ? *root + "/pfx" : *root;
+        auto known = std::find_if(prefixes.begin(), prefixes.end(),
+                                  [&](const Prefix& each) { return each.root == prefix; });
+        if (known == prefixes.end())
+            known = prefixes.insert(prefixes.end(), {prefix, files::baseName(*root), {}});
+        known->apps.push_back(app);
+        apps.insert(app);
+    }
+    if (prefixes.empty())
+        return;
+
+    const std::map<std::string, std::string> titles = findHeroicTitles(heroic, apps, places);
+    for (const Prefix& prefix : prefixes) {
+        // Games without a title are named by the prefix's folder, once.
+        std::vector<std::string> names;
+        for (const std::string& app : prefix.apps) {
+            const auto title = titles.find(app);
+            const std::string& name = title != titles.end() ? title->second : prefix.folderName;
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end(), asciiLessNoCase);
+        std::string name;
+        for (const std::string& each : names)
+            name += name.empty() ? each : ", " + each;
+        found.push_back({Manager::Heroic, std::move(name), prefix.root});
     }
 }
 

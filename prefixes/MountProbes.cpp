@@ -18,11 +18,19 @@ namespace {
 
 // One mount's record.
 struct Probe {
-    bool answered = false; // a look came back in time; remembered for good
-    bool inFlight = false; // a look has not come back yet: the one thread this mount holds
+    bool answered = false;     // the last look came back in time
+    bool inFlight = false;     // a look, or a search stuck there, has not come back yet: the one
+                               // thread this mount holds
+    bool heldBySearch = false; // that thread is a search's, not a look's
+    Clock::time_point answeredAt;
     Clock::time_point started;
     Clock::time_point silentUntil;
 };
+
+// Binds of one share are one device, and are probed as one.
+const std::string& keyOf(const Mount& mount) {
+    return mount.device.empty() ? mount.point : mount.device;
+}
 
 } // namespace
 
@@ -60,7 +68,9 @@ bool MountProbes::startLook(const std::string& key, const std::string& point) {
             Probe& record = state->probes[key];
             record.inFlight = false;
             // One that comes back late stays silent until its time is up, and is tried again.
-            record.answered = Clock::now() <= deadline;
+            const auto cameBack = Clock::now();
+            record.answered = cameBack <= deadline;
+            record.answeredAt = cameBack;
             state->cameBack.notify_all();
         }).detach();
     } catch (const std::system_error&) {
@@ -68,20 +78,22 @@ bool MountProbes::startLook(const std::string& key, const std::string& point) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // The earlier answer, if any, is over: this look tells.
+    probe.answered = false;
     probe.inFlight = true;
     probe.started = Clock::now();
     return true;
 }
 
 bool MountProbes::answers(const Mount& mount) {
-    // Binds of one share are one device, and are probed as one.
-    const std::string& key = mount.device.empty() ? mount.point : mount.device;
+    const std::string& key = keyOf(mount);
     std::unique_lock lock(state_->mutex);
     Probe& probe = state_->probes[key];
-    if (probe.answered)
+    const auto now = Clock::now();
+    if (probe.answered && now < probe.answeredAt + timing_.silence)
         return true;
     if (!probe.inFlight) {
-        if (Clock::now() < probe.silentUntil || !startLook(key, mount.point))
+        if (now < probe.silentUntil || !startLook(key, mount.point))
             return false;
     }
     // The look in flight, started here or by another search, is waited for until its patience
@@ -91,6 +103,29 @@ bool MountProbes::answers(const Mount& mount) {
         return true;
     probe.silentUntil = std::max(probe.silentUntil, deadline + timing_.silence);
     return false;
+}
+
+void MountProbes::searchStuck(const Mount& mount) {
+    const std::lock_guard lock(state_->mutex);
+    Probe& probe = state_->probes[keyOf(mount)];
+    const auto now = Clock::now();
+    probe.answered = false;
+    probe.silentUntil = std::max(probe.silentUntil, now + timing_.silence);
+    if (!probe.inFlight) {
+        probe.inFlight = true;
+        probe.heldBySearch = true;
+        // Its patience is spent: nobody waits for it again.
+        probe.started = now - timing_.patience;
+    }
+}
+
+void MountProbes::searchCameBack(const Mount& mount) {
+    const std::lock_guard lock(state_->mutex);
+    Probe& probe = state_->probes[keyOf(mount)];
+    if (probe.heldBySearch) {
+        probe.heldBySearch = false;
+        probe.inFlight = false;
+    }
 }
 
 } // namespace prefixes

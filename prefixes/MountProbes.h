@@ -12,14 +12,16 @@ namespace prefixes {
 
 // Whether the mounts the search goes through answer at all. A network share that no longer
 // answers (a Steam library on a NAS gone away) blocks every look at it for minutes, and on a hard
-// NFS mount for good. Each mount is looked at once, on a thread of its own, and given up after
-// `patience`; its answer is remembered for the program's life, a silence for `silence`, after
-// which the mount is tried again. However often it is asked, a mount holds at most one thread:
-// while a look at it has not come back, no other one starts.
+// NFS or a FUSE mount for good. Each mount is looked at on a thread of its own, and given up
+// after `patience`. Its answer holds for `silence`: a silence is not asked about again before,
+// and neither is an answer, which is asked again once older (a share that answered may go away
+// later: the Deck sleeps, an sshfs mount drops). However often it is asked, a mount holds at
+// most one thread: while a look at it, or a search stuck on it, has not come back, no other look
+// starts.
 //
 // Safe to use from several threads at once.
 // How long a search waits for a mount that does not answer (a network share gone away) before it
-// leaves out whatever lies there, and how long it then leaves it out without waiting.
+// leaves out whatever lies there, and how long a mount's answer, or its silence, then holds.
 constexpr std::chrono::milliseconds kMountPatience{2000};
 constexpr std::chrono::milliseconds kMountSilence{60000};
 
@@ -43,9 +45,17 @@ public:
     static MountProbes& shared();
 
     // Whether `mount` answered in time. Waits at most the patience; not at all for a mount that
-    // answered before, nor for one that fell silent less than `silence` ago. A look that cannot
-    // be started (no thread left) counts as a silence of this moment only.
+    // answered less than `silence` ago, nor for one that fell silent less than `silence` ago. A
+    // look that cannot be started (no thread left) counts as a silence of this moment only.
     bool answers(const Mount& mount);
+
+    // A search has waited the patience for a look of its own at `mount`, which answered before
+    // (the search's own thread is stuck in the kernel there): the mount is silent from now on, and
+    // that thread counts as its look in flight until searchCameBack.
+    void searchStuck(const Mount& mount);
+    void searchCameBack(const Mount& mount);
+
+    std::chrono::milliseconds patience() const { return timing_.patience; }
 
     static void statLook(const std::string& path);
 

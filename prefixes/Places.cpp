@@ -51,13 +51,15 @@ Places::~Places() {
             close(folder.fd);
 }
 
-std::optional<Places::Held> Places::nearestHeld(std::string_view path) const {
+std::optional<Places::Held> Places::nearestHeld(std::string_view path) {
     // The path itself, then each leading part that ends before a '/', longest first.
     for (std::size_t end = path.size(); end != std::string_view::npos && end > 0;
          end = path.rfind('/', end - 1)) {
         const auto found = folders_.find(path.substr(0, end));
         if (found == folders_.end() || found->second.fd < 0)
             continue;
+        if (!reach_.working(found->second.mount))
+            return std::nullopt;
         std::string_view rest = path.substr(end);
         rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
         return Held{found->second.fd, path.substr(0, end),
@@ -67,8 +69,11 @@ std::optional<Places::Held> Places::nearestHeld(std::string_view path) const {
 }
 
 int Places::folder(const std::string& path) {
-    if (const auto known = folders_.find(path); known != folders_.end())
+    if (const auto known = folders_.find(path); known != folders_.end()) {
+        if (known->second.fd >= 0 && !reach_.working(known->second.mount))
+            return -1;
         return known->second.fd;
+    }
     // Listable where the user may read it; else held all the same to look up what lies under
     // it, as a folder one may pass through but not list.
     constexpr int kListable = O_RDONLY | O_DIRECTORY | O_NOCTTY;
@@ -76,13 +81,17 @@ int Places::folder(const std::string& path) {
     int fd = -1;
     int flags = kListable;
     bool decided = false;
+    const Mount* mount = nullptr;
     if (const auto held = nearestHeld(path)) {
+        // On the held folder's mount, which the open does not leave.
+        mount = folders_.find(held->from)->second.mount;
         fd = files::openOnSameMount(held->fd, held->relative, flags);
         if (fd < 0 && errno == EACCES)
             fd = files::openOnSameMount(held->fd, held->relative, flags = kPassable);
         decided = fd >= 0 || files::walkMeetsItToo(errno);
     }
     if (!decided && reach_.answers(path)) {
+        mount = reach_.lastMount();
         flags = kListable;
         fd = ::open(path.c_str(), flags | O_CLOEXEC);
         if (fd < 0 && errno == EACCES)
@@ -99,7 +108,7 @@ int Places::folder(const std::string& path) {
         }
         heldInOrder_.push_back(path);
     }
-    folders_.emplace(path, Folder{fd, fd >= 0 && flags == kListable, false, std::nullopt});
+    folders_.emplace(path, Folder{fd, mount, fd >= 0 && flags == kListable, false, std::nullopt});
     return fd;
 }
 
@@ -132,13 +141,13 @@ int Places::open(const std::string& path, int flags) {
     return ::open(path.c_str(), flags | O_CLOEXEC);
 }
 
-std::optional<std::string> Places::read(const std::string& path) {
+std::optional<std::string> Places::read(const std::string& path, std::size_t cap) {
     // Non-blocking, so that a FIFO planted in a file's place neither blocks the open nor the
     // reads.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    auto content = files::readSmallFile(fd);
+    auto content = files::readSmallFile(fd, cap);
     close(fd);
     return content;
 }

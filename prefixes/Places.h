@@ -14,6 +14,7 @@
 namespace prefixes {
 
 class Reachability;
+struct Mount;
 
 // How one search gets to the places it looks at. Each folder it works in is opened once and held
 // for the search; what lies under a folder held is looked up from it, a few names instead of a
@@ -45,20 +46,25 @@ public:
     int open(const std::string& path, int flags);
 
     // The content of the small file at `path`, as files::readSmallFile reads it.
-    std::optional<std::string> read(const std::string& path);
+    std::optional<std::string> read(const std::string& path,
+                                    std::size_t cap = files::kSmallFileCap);
 
-    // The folder held nearest above `path` (or `path` itself), and the way from it.
+    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
+    // watched (see Reachability) is told that it works on that folder's mount.
     struct Held {
         int fd = -1;
         std::string_view from; // the folder's path, a leading part of `path`
         std::string relative;  // "." for the folder itself
     };
-    std::optional<Held> nearestHeld(std::string_view path) const;
+    std::optional<Held> nearestHeld(std::string_view path);
 
     // The file at `path` parsed by `parse` (a function of its text returning T, which has
     // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
-    // where the file's stamp vouches for the same version, or where its text is the same.
-    template <class T, class Parse> std::optional<T> parsed(const std::string& path, Parse parse);
+    // where the file's stamp vouches for the same version, or where its text is the same. A file
+    // larger than `cap` is not read.
+    template <class T, class Parse>
+    std::optional<T> parsed(const std::string& path, Parse parse,
+                            std::size_t cap = files::kSmallFileCap);
 
 private:
     // The stamp of a file the search may look at without a walk (a folder held, and plain folders
@@ -70,6 +76,7 @@ private:
     FileCache& cache_;
     struct Folder {
         int fd = -1;
+        const Mount* mount = nullptr; // the one it lies on
         bool listable = false;
         bool listed = false;
         std::optional<bool> trueStamps; // see stampOf, asked once
@@ -80,7 +87,7 @@ private:
 };
 
 template <class T, class Parse>
-std::optional<T> Places::parsed(const std::string& path, Parse parse) {
+std::optional<T> Places::parsed(const std::string& path, Parse parse, std::size_t cap) {
     const WallClock::time_point readAt = cache_.now();
     std::optional<FileStamp> stamp;
     if (!cache_.mustReread(path, readAt)) {
@@ -90,7 +97,7 @@ std::optional<T> Places::parsed(const std::string& path, Parse parse) {
                 return kept;
         }
     }
-    const std::optional<std::string> text = read(path);
+    const std::optional<std::string> text = read(path, cap);
     if (!text)
         return std::nullopt; // not kept: what kept it from being read may pass
     std::optional<T> kept = cache_.findText<T>(path, *text);

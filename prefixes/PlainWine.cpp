@@ -18,8 +18,9 @@ std::string shortPath(const std::string& path, const std::string& home) {
 } // namespace
 
 void findPlainWinePrefixes(const UserDirectories& user, Places& places, Candidates& found) {
-    if (const auto prefix = files::absolutePath(user.winePrefix, user.home))
-        found.push_back({Manager::Wine, shortPath(*prefix, user.home), *prefix});
+    // Wine takes no relative WINEPREFIX, nor one that starts with "~".
+    if (user.winePrefix.starts_with('/'))
+        found.push_back({Manager::Wine, shortPath(user.winePrefix, user.home), user.winePrefix});
     const std::string defaultPrefix = user.home + "/.wine";
     found.push_back({Manager::Wine, shortPath(defaultPrefix, user.home), defaultPrefix});
     const std::string winetricks = user.dataHome + "/wineprefixes";

@@ -40,42 +40,50 @@ std::vector<std::string> programLibraryFolders() {
     return folders;
 }
 
-const SearchModuleEntry* entryOf(void* module, const std::string& path, std::string& why) {
+LoadedSearchModule entryOf(void* module, const std::string& path) {
     using EntryFunction = const SearchModuleEntry* (*)();
     const auto function = reinterpret_cast<EntryFunction>(dlsym(module, kSearchModuleSymbol));
-    const SearchModuleEntry* entry = function != nullptr ? function() : nullptr;
-    if (entry == nullptr || entry->release == nullptr || entry->find == nullptr)
-        why = path + ": no search entry";
-    else if (std::strcmp(entry->release, kSearchModuleRelease) != 0)
-        why = path + ": built for release " + entry->release + ", not " + kSearchModuleRelease;
-    else
-        return entry;
+    LoadedSearchModule loaded;
+    loaded.entry = function != nullptr ? function() : nullptr;
+    if (loaded.entry == nullptr || loaded.entry->identity == nullptr) {
+        loaded.why = path + ": no search entry";
+    } else if (std::strcmp(loaded.entry->identity, kSearchModuleIdentity) != 0) {
+        loaded.why = path + ": of build " + loaded.entry->identity + ", not " +
+                     kSearchModuleIdentity + " (the program's)";
+        loaded.ofAnotherBuild = true;
+    } else if (loaded.entry->find == nullptr) {
+        loaded.why = path + ": no search entry";
+    } else {
+        return loaded;
+    }
+    loaded.entry = nullptr;
     dlclose(module);
-    return nullptr;
+    return loaded;
 }
 
 } // namespace
 
-const SearchModuleEntry* loadSearchModule(const char* file, std::string& why) {
+LoadedSearchModule loadSearchModule(const char* file) {
     std::vector<std::string> candidates;
     if (std::strchr(file, '/') != nullptr)
         candidates.emplace_back(file);
     else
         for (const std::string& folder : programLibraryFolders())
             candidates.push_back(folder + "/" + file);
-    why = std::string(file) + ": not found in the program's library folders";
+    LoadedSearchModule refused;
+    refused.why = std::string(file) + ": not found in the program's library folders";
     for (const std::string& path : candidates) {
         if (access(path.c_str(), F_OK) != 0 && candidates.size() > 1)
             continue;
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* error = dlerror();
-            why = error != nullptr ? error : path;
+            refused.why = error != nullptr ? error : path;
             continue;
         }
-        return entryOf(module, path, why);
+        return entryOf(module, path);
     }
-    return nullptr;
+    return refused;
 }
 
 std::vector<WinePrefix> searchWinePrefixes(const UserDirectories& user,
@@ -84,21 +92,23 @@ std::vector<WinePrefix> searchWinePrefixes(const UserDirectories& user,
     // package being upgraded meanwhile).
     static std::mutex mutex;
     static const SearchModuleEntry* entry = nullptr;
-    const SearchModuleEntry* found = nullptr;
+    LoadedSearchModule loaded;
     {
         const std::lock_guard lock(mutex);
         if (entry == nullptr) {
-            std::string why;
-            entry = loadSearchModule(kSearchModuleFile, why);
+            loaded = loadSearchModule(testing::searchModuleFile);
+            entry = loaded.entry;
             if (entry == nullptr)
-                std::fprintf(stderr, "velandor: %s\n", why.c_str());
+                std::fprintf(stderr, "velandor: %s\n", loaded.why.c_str());
         }
-        found = entry;
+        loaded.entry = entry;
     }
-    if (found == nullptr)
-        throw std::runtime_error("La recherche des préfixes Wine n'a pas pu être chargée : "
-                                 "réinstallez Velandor.");
-    return found->find(user, settingsFileName);
+    if (loaded.entry == nullptr)
+        throw std::runtime_error(
+            loaded.ofAnotherBuild
+                ? "Velandor a été mis à jour : redémarrez-le pour chercher les préfixes Wine."
+                : "La recherche des préfixes Wine n'a pas pu être chargée : réinstallez Velandor.");
+    return loaded.entry->find(user, settingsFileName);
 }
 
 } // namespace prefixes

@@ -2,6 +2,7 @@
 #include "Reachability.h"
 
 #include "MountProbes.h"
+#include "SearchWatch.h"
 
 #include <algorithm>
 #include <optional>
@@ -32,8 +33,8 @@ std::optional<std::string> linkTarget(const std::string& path, off_t size) {
 
 } // namespace
 
-Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts)
-    : probes_(probes), mounts_(std::move(mounts)) {
+Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts, SearchWatch* watch)
+    : probes_(probes), watch_(watch), mounts_(std::move(mounts)) {
     // The root is a mount of its own, also where the table does not list it (in a chroot, a
     // root that is no mount point of its own is not in it), or where there is no table at all.
     const bool rootListed = std::any_of(mounts_.begin(), mounts_.end(),
@@ -53,9 +54,16 @@ bool Reachability::mountAnswers(const std::string& resolved) {
     if (mount == nullptr)
         return false;
     const auto [known, added] = mountAnswered_.try_emplace(mount->point, false);
-    if (added)
+    if (added) {
+        if (watch_ != nullptr)
+            watch_->waitingForProbe();
         known->second = probes_.answers(*mount);
-    return known->second;
+    }
+    return working(mount) && known->second;
+}
+
+bool Reachability::working(const Mount* mount) {
+    return watch_ == nullptr || mount == nullptr || watch_->working(*mount);
 }
 
 // The path is followed a name at a time, without links: "resolved" is where the system has got
@@ -107,7 +115,10 @@ bool Reachability::answers(const std::string& path) {
         if (ownNames)
             resolved_[path.substr(0, path.size() - rest.size())] = resolved;
     }
-    return mountAnswers(resolved);
+    if (!mountAnswers(resolved))
+        return false;
+    lastMount_ = mountOf(mounts_, resolved.empty() ? "/" : resolved);
+    return true;
 }
 
 } // namespace prefixes

@@ -12,15 +12,17 @@
 namespace prefixes {
 
 class MountProbes;
+class SearchWatch;
 
 // Which places one search may look at without waiting on a mount that does not answer. A place
 // is followed name by name as the system would follow it, links and ".." included, and every
 // mount it enters (from the mount table, not from how its path reads: a share mounted at ~/NAS,
 // ~/Games a link to a share, ~/../../mnt/nas/x) must have answered its probe before anything in
-// it is looked at. The mounts' answers outlive the search, in `probes`.
+// it is looked at. The mounts' answers outlive the search, in `probes`. A search watched by
+// `watch` tells it which mount it is about to look at, each time, and stops once given up.
 class Reachability {
 public:
-    Reachability(MountProbes& probes, std::vector<Mount> mounts);
+    Reachability(MountProbes& probes, std::vector<Mount> mounts, SearchWatch* watch = nullptr);
 
     // Whether `path` (absolute) exists and was reached without entering a mount that does not
     // answer. Whatever lies under it on the same mounts answers too.
@@ -30,14 +32,22 @@ public:
     // that does not follow links, enters the mount.
     bool mayBeMountPoint(std::string_view name) const;
 
+    // The mount on which the path of the last answers() that said yes lies.
+    const Mount* lastMount() const { return lastMount_; }
+    // Called before looking at something on `mount` by other ways than these (a folder held):
+    // false once the search has been given up.
+    bool working(const Mount* mount);
+
 private:
     bool mountAnswers(const std::string& resolved);
 
     MountProbes& probes_;
+    SearchWatch* watch_;
     std::vector<Mount> mounts_;
     std::map<std::string, bool> mountAnswered_;     // by mount point, for this search
     std::map<std::string, std::string> resolved_;   // path as given -> the same without links
     std::set<std::string, std::less<>> mountNames_; // the last names of the mount points
+    const Mount* lastMount_ = nullptr;
 };
 
 } // namespace prefixes

@@ -10,7 +10,7 @@ std::vector<prefixes::WinePrefix> find(const prefixes::UserDirectories& user,
     return prefixes::findWinePrefixes(user, settingsFileName);
 }
 
-constexpr prefixes::SearchModuleEntry kEntry{prefixes::kSearchModuleRelease, &find};
+constexpr prefixes::SearchModuleEntry kEntry{prefixes::kSearchModuleIdentity, &find};
 
 } // namespace
 

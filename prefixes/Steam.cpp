@@ -5,9 +5,11 @@
 //   older: "LibraryFolders" { "1" "/path" … }
 //   newer: "libraryfolders" { "0" { "path" "/path" "apps" {…} … } … }
 // A game's name is in its library's appmanifest_<appid>.acf ("AppState" { "name" … }), which
-// may be another library than the one holding its prefix.
+// may be another library than the one holding its prefix. A game the player added by hand has
+// its prefix there too, under its shortcut's id, and its name in the account's shortcuts.
 #include "Candidates.h"
 #include "Files.h"
+#include "SteamShortcuts.h"
 #include "Vdf.h"
 
 #include <map>
@@ -97,9 +99,11 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
             seen.insert({info.st_dev, info.st_ino}).second)
             libraries.push_back(path);
     };
+    std::vector<std::string> roots;
     for (const std::string& root : steamRoots(user)) {
         if (places.folder(root) < 0)
             continue;
+        roots.push_back(root);
         addLibrary(root);
         const auto listed =
             places.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
@@ -131,13 +135,20 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
                 prefixes.emplace_back(entry.name, compatdata + "/" + entry.name + "/pfx");
     }
 
+    // The player's own shortcuts come first among Steam's rows, then the store's games.
+    const std::map<std::string, std::string> shortcuts = findSteamShortcutNames(roots, places);
+    constexpr unsigned kShortcutGroup = 0, kStoreGroup = 1;
     for (const auto& [app, root] : prefixes) {
+        if (const auto shortcut = shortcuts.find(app); shortcut != shortcuts.end()) {
+            found.push_back({Manager::Steam, shortcut->second, root, kShortcutGroup});
+            continue;
+        }
         std::optional<std::string> name;
         if (const auto manifest = manifests.find(app); manifest != manifests.end()) {
             if (auto game = places.parsed<GameName>(manifest->second, parseGameName))
                 name = std::move(game->name);
         }
-        found.push_back({Manager::Steam, name ? *name : app, root});
+        found.push_back({Manager::Steam, name ? *name : app, root, kStoreGroup});
     }
 }
 

@@ -2,6 +2,7 @@
 // Where the user's files are. Read on the GUI thread when the list opens, apart from the search
 // itself, which may be a module loaded at its first use.
 #include "WinePrefixes.h"
+#include "WinePrefixVariable.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -40,8 +41,10 @@ UserDirectories UserDirectories::ofHome(const std::string& home) {
 
 UserDirectories UserDirectories::current() {
     const std::string home = homeDirectory();
+    // Wine's own reading of WINEPREFIX, the writer's: one Wine refuses names no prefix.
     return {home, baseDirectory("XDG_CONFIG_HOME", home + "/.config"),
-            baseDirectory("XDG_DATA_HOME", home + "/.local/share"), variable("WINEPREFIX")};
+            baseDirectory("XDG_DATA_HOME", home + "/.local/share"),
+            winpath::currentWinePrefix().value_or("")};
 }
 
 } // namespace prefixes

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Vdf.h"
 
+#include "AsciiCase.h"
+
 #include <cstddef>
 
 namespace prefixes {
@@ -10,19 +12,6 @@ namespace {
 // Steam's own files nest a handful of levels; a deeper file is damaged or hostile, and a
 // recursive reader must not follow it down the stack.
 constexpr int kMaxDepth = 32;
-
-bool asciiEqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-        };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 enum class TokenKind { String, Open, Close, Condition, End, Error };
 

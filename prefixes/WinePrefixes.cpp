@@ -1,36 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WinePrefixes.h"
 
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "FileCache.h"
 #include "MountProbes.h"
 #include "PrefixCheck.h"
 #include "Reachability.h"
+#include "SearchWatch.h"
 
 #include <algorithm>
 #include <set>
 
 namespace prefixes {
 
-namespace {
-
-bool lessByNameNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) {
-            auto lower = [](char c) {
-                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            };
-            return lower(x) < lower(y);
-        });
-}
-
-} // namespace
-
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName) {
-    Reachability reach(MountProbes::shared(), readMountTable());
-    return findWinePrefixes(user, settingsFileName, reach);
+    return findWinePrefixesWatched(user, settingsFileName, MountProbes::shared(), readMountTable(),
+                                   FileCache::shared());
 }
 
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
@@ -52,9 +39,17 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
     findBottlesPrefixes(user, places, candidates);
     findHeroicPrefixes(user, places, candidates);
     findPlayOnLinuxPrefixes(user, places, candidates);
+    findFaugusPrefixes(user, places, candidates);
+    findUmuPrefixes(user, places, candidates);
+    findPortProtonPrefixes(user, places, candidates);
+    findCrossOverPrefixes(user, places, candidates);
     findPlainWinePrefixes(user, places, candidates);
 
-    std::vector<WinePrefix> found;
+    struct Found {
+        WinePrefix prefix;
+        unsigned group;
+    };
+    std::vector<Found> found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     for (Candidate& candidate : candidates) {
         // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
@@ -63,17 +58,26 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
         const auto prefix = checkPrefix(places, candidate.root, settingsFileName);
         if (!prefix || !seen.insert(prefix->identity).second)
             continue;
-        found.push_back({candidate.manager, std::move(candidate.name),
-                         candidate.root + "/drive_c/windows", prefix->holdsSettingsFile});
+        found.push_back({{candidate.manager, std::move(candidate.name),
+                          candidate.root + "/drive_c/windows", prefix->holdsSettingsFile},
+                         candidate.group});
     }
-    std::stable_sort(found.begin(), found.end(), [](const WinePrefix& a, const WinePrefix& b) {
+    std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        const WinePrefix& a = x.prefix;
+        const WinePrefix& b = y.prefix;
         if (a.holdsSettingsFile != b.holdsSettingsFile)
             return a.holdsSettingsFile;
         if (a.manager != b.manager)
             return a.manager < b.manager;
-        return lessByNameNoCase(a.name, b.name);
+        if (x.group != y.group)
+            return x.group < y.group;
+        return asciiLessNoCase(a.name, b.name);
     });
-    return found;
+    std::vector<WinePrefix> prefixes;
+    prefixes.reserve(found.size());
+    for (Found& each : found)
+        prefixes.push_back(std::move(each.prefix));
+    return prefixes;
 }
 
 } // namespace prefixes

@@ -7,7 +7,18 @@
 namespace prefixes {
 
 // The programs that make Wine prefixes, in the order the list shows them.
-enum class Manager { Steam, Lutris, Bottles, Heroic, PlayOnLinux, Wine };
+enum class Manager {
+    Steam,
+    Lutris,
+    Bottles,
+    Heroic,
+    PlayOnLinux,
+    Faugus,
+    Umu,
+    PortProton,
+    CrossOver,
+    Wine
+};
 
 // One Wine prefix of the user's, as a person picks it.
 struct WinePrefix {
@@ -28,7 +39,7 @@ struct UserDirectories {
     std::string home;
     std::string configHome; // $XDG_CONFIG_HOME, else ~/.config
     std::string dataHome;   // $XDG_DATA_HOME, else ~/.local/share
-    std::string winePrefix; // $WINEPREFIX, empty when unset
+    std::string winePrefix; // the prefix Wine runs in (winpath::currentWinePrefix), else empty
 
     // The current user's, from the environment.
     static UserDirectories current();
@@ -41,15 +52,17 @@ class Reachability;
 
 // Every Wine prefix the game managers and Wine itself know of for that user, each once: first
 // those whose Windows directory holds `settingsFileName` (matched as the settings-file writer
-// matches names: without regard to case), then by manager and name. Only reads: a damaged or
-// unreadable file, a missing disk, a place that does not answer or a loop is skipped, never
-// reported. Any name a folder has on disk is fine: the prefix is offered as it is. The mounts'
-// answers are the program's own (MountProbes::shared()), so that a share gone away costs one
-// wait, not one at every search; so are the managers' files parsed by earlier searches
-// (FileCache::shared()).
+// matches names: without regard to case), then by manager and name (among Steam's, the games the
+// player added by hand first, then the store's). Only reads: a damaged or unreadable file, a
+// missing disk, a place that does not answer or a loop is skipped, never reported. Any name a
+// folder has on disk is fine: the prefix is offered as it is. The mounts' answers are the
+// program's own (MountProbes::shared()), so that a share gone away costs one wait, not one at
+// every search; so are the managers' files parsed by earlier searches (FileCache::shared()).
+// The search runs on threads of its own (findWinePrefixesWatched): one stuck on a share gone
+// away since it answered is left behind, and the search goes on without that share.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName);
-// The same, with every place looked at through `reach`.
+// The same, on this thread, with every place looked at through `reach`.
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach);
 // The same, with the managers' files that earlier searches parsed kept in `cache` instead of the

@@ -6,7 +6,7 @@
 # that and makes the tarball). What it needs first: scripts/install-deps.sh --linux-portable.
 # usage: scripts/build-linux.sh [--qt-only]   (--qt-only: stop once the static Qt is ready)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 
 # shellcheck source=scripts/static-qt.sh
 source "$root/scripts/static-qt.sh"
@@ -79,7 +79,7 @@ if [ ! -f "$xkb_prefix/.complete" ]; then
     xkb_work=$qt_cache/xkbcommon-build-$xkb_key
     rm -rf "$xkb_work" "$xkb_prefix"
     mkdir -p "$xkb_work" "$xkb_prefix/lib"
-    (cd "$xkb_work" && apt-get source -q "libxkbcommon=$xkb_package_version" >/dev/null)
+    (CDPATH='' cd -P -- "$xkb_work" && apt-get source -q "libxkbcommon=$xkb_package_version" >/dev/null)
     xkb_src=$(find "$xkb_work" -maxdepth 1 -type d -name 'libxkbcommon-*' | head -n1)
     CFLAGS="-Os $qt_compile_flags -ffile-prefix-map=$xkb_work=/xkbcommon" \
         meson setup "${xkb_options[@]}" "$xkb_work/build" "$xkb_src" >/dev/null

@@ -6,7 +6,7 @@
 # The zip and the installer are scripts/package-windows.sh's.
 # usage: scripts/build-windows.sh [--qt-only]   (--qt-only: stop once Qt for Windows is ready)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 
 # shellcheck source=scripts/static-qt.sh
 source "$root/scripts/static-qt.sh"

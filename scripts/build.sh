@@ -3,7 +3,7 @@
 # Configures and builds into the given directory; extra arguments go to CMake.
 # usage: scripts/build.sh BUILD_DIR [cmake options...]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 dir=$1; shift
 # Under CI a warning in the project's own code fails the build.
 werror=OFF

@@ -34,7 +34,7 @@
 #     the help is closed, the help and the box having the keyboard, Configurer writing the file.
 #     Exits 1 on any FAIL.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 
 usage() { sed -n '5,9s/^# \{0,1\}//p' "$0"; }
 

@@ -268,7 +268,7 @@ EOF
 fi
 
 # --- On this machine ----------------------------------------------------------------------------
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 tarball=$(realpath "${1:?usage: scripts/check-linux-portable.sh TARBALL [RELEASE...]}")
 shift
 releases=("$@")

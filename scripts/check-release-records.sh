@@ -5,7 +5,7 @@
 # project() in CMakeLists.txt. scripts/release.sh runs it before it builds anything.
 # usage: scripts/check-release-records.sh [SOURCE_ROOT]   (default: this clone)
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=${1:-$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)}
 
 version=$(sed -n 's/^project(Velandor VERSION \([0-9]*\)\.\([0-9]*\)\..*/\1.\2/p' "$root/CMakeLists.txt")
 date_of=$(sed -n 's/^set(VELANDOR_RELEASE_DATE_OF "\(.*\)")$/\1/p' "$root/cmake/Packaging.cmake")

@@ -6,8 +6,8 @@
 # SOURCE_DATE_EPOCH (the last commit's by default) and no build path goes into the program.
 # usage: scripts/package-deb.sh OUT_DIR
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mkdir -p "${1:?usage: scripts/package-deb.sh OUT_DIR}" && cd "$1" && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
+out=$(mkdir -p "${1:?usage: scripts/package-deb.sh OUT_DIR}" && CDPATH='' cd -P -- "$1" && pwd)
 "$root/scripts/install-deps.sh"
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}

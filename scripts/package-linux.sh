@@ -8,7 +8,7 @@
 # time.
 # usage: scripts/package-linux.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 # shellcheck source=scripts/licence-texts.sh
 source "$root/scripts/licence-texts.sh"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
@@ -35,6 +35,14 @@ if [ ${#refused[@]} -ne 0 ]; then
     echo "The portable program needs what not every desktop has: ${refused[*]}." >&2
     echo "Link it in, or build the static Qt without it (scripts/build-linux.sh)." >&2
     echo "What every desktop has: ${linux_portable_runtime_packages[*]} (scripts/packages.sh)." >&2
+    exit 1
+fi
+# No run path: its libraries are the system's, never from a folder named when it was built, nor
+# from the folder it is started in (an empty entry).
+run_path=$(objdump -p "$program" | awk '$1 == "RUNPATH" || $1 == "RPATH" { print $1 " [" $2 "]" }')
+if [ -n "$run_path" ]; then
+    echo "The portable program has a run path ($run_path): it would look there for its libraries" \
+        "on the player's machine." >&2
     exit 1
 fi
 # The newest glibc it asks for must be 2.34 at most (SteamOS 3.4.4's); libstdc++ is linked in, and
@@ -75,9 +83,9 @@ install -D -m 644 "$root/resources/icons/velandor.svg" \
     printf '\n\n%s\n\n' "=== yaml-cpp: copyright and licence, as Debian lists them ==="
     cat /usr/share/doc/libyaml-cpp-dev/copyright
     # The libraries linked in: the xcb utilities, xcb-xkb, xkbcommon (of Debian's source, whose
-    # copyright its development package carries) and GCC's C++ library.
+    # copyright its development package carries), SQLite and GCC's C++ library.
     for library in xcb-util xcb-icccm4 xcb-image0 xcb-keysyms1 xcb-render-util0 xcb-xkb \
-        xkbcommon stdc++-12; do
+        xkbcommon sqlite3 stdc++-12; do
         printf '\n\n%s\n\n' "=== lib$library: copyright and licence, as Debian lists them ==="
         cat "/usr/share/doc/lib$library-dev/copyright"
     done

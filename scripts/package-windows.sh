@@ -6,7 +6,7 @@
 # (the last commit's by default), and the zip holds no owner or local time.
 # usage: scripts/package-windows.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 # shellcheck source=scripts/licence-texts.sh
 source "$root/scripts/licence-texts.sh"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}

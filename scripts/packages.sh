@@ -48,7 +48,9 @@ linux_packages=(
     strace                           # makes one system call fail in the writer's tests
     acl                              # setfacl: files with ACLs in the writer's tests
     libyaml-cpp-dev                  # the game managers' YAML files, in the Wine prefix search
+    libsqlite3-dev                   # Lutris' database, in the Wine prefix search
     libsdl2-dev                      # Game Mode's controller: SDL2's headers (the library is loaded)
+    fuse3 libfuse3-dev               # a share that goes away while mounted, in the search's tests
 )
 
 # What building, packaging and testing the Windows version needs beyond the Linux build's packages.
@@ -65,8 +67,8 @@ windows_packages=(
 
 # What the portable Linux build needs beyond the Linux build's packages: the development files of
 # the libraries its static Qt leaves to the system, and the static archives of those it links in
-# (the xcb utility libraries are not on every desktop; yaml-cpp's archive comes with
-# libyaml-cpp-dev).
+# (the xcb utility libraries are not on every desktop; yaml-cpp's and SQLite's archives come with
+# libyaml-cpp-dev and libsqlite3-dev).
 linux_portable_packages=(
     libx11-dev libx11-xcb-dev libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev
     meson bison                       # xkbcommon's own build, for its static archives

@@ -16,7 +16,7 @@
 # Runs on a Debian 12 host (the Windows build's), as root or with sudo.
 # usage: scripts/release.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 # shellcheck source=scripts/debian-root.sh
 source "$root/scripts/debian-root.sh"
 cd "$root"

@@ -83,11 +83,11 @@ build_static_qt() {
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
     started=$(date +%s)
-    (cd "$work" && apt-get source -q "qt6-base=$qt_package_version")
+    (CDPATH='' cd -P -- "$work" && apt-get source -q "qt6-base=$qt_package_version")
     src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
     mkdir -p "$work/build"
     (
-        cd "$work/build" || exit 1
+        CDPATH='' cd -P -- "$work/build" || exit 1
         "$src/configure" -prefix "$qt_recorded_prefix" "${qt_configure[@]}" -- -G Ninja "$@" \
             -DCMAKE_C_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt" \
             -DCMAKE_CXX_FLAGS="$qt_compile_flags -ffile-prefix-map=$work=/qt"

@@ -5,7 +5,7 @@
 # nothing of the project's installed beforehand. Exits with the test command's status.
 # usage: scripts/test-debian.sh RELEASE   (bookworm or trixie)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 release=${1:?usage: scripts/test-debian.sh bookworm|trixie}
 # shellcheck source=scripts/debian-root.sh
 source "$root/scripts/debian-root.sh"

@@ -4,7 +4,7 @@
 # installs the real one) and runs its tests as Windows programs under Wine, on a virtual X display;
 # exits non-zero on any failure (under CI, CI=true, also on a skipped test).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 bash "$root/scripts/package-windows.sh"
 
 cd "$root/build-windows"

@@ -4,7 +4,7 @@
 # usage: scripts/test.sh [--sanitize]   (--sanitize: AddressSanitizer and UBSan, in build-asan/)
 # A skipped test is listed at the end; under CI (CI=true) it fails the run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 dir="$root/build"

@@ -3,7 +3,8 @@
 
 class QLineEdit;
 
-// Where a machine has a Windows directory per Wine prefix (Linux), the directory field offers
-// them in a drop-down list, each named after its manager and game; the list is read at each
-// opening, for the settings file the file-name field names. Elsewhere nothing is added.
+// The directory field offers, in a drop-down list, the Windows directories where games read the
+// settings file: on Linux that of each Wine prefix, named after its manager and game; on Windows
+// the Windows directory and the one otvdm gives 16-bit games. Those that hold the settings file
+// the file-name field names come first. The list is read at each opening.
 void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField);

@@ -19,6 +19,14 @@ QString managerName(prefixes::Manager manager) {
         return QStringLiteral("Heroic");
     case prefixes::Manager::PlayOnLinux:
         return QStringLiteral("PlayOnLinux");
+    case prefixes::Manager::Faugus:
+        return QStringLiteral("Faugus");
+    case prefixes::Manager::Umu:
+        return QStringLiteral("umu");
+    case prefixes::Manager::PortProton:
+        return QStringLiteral("PortProton");
+    case prefixes::Manager::CrossOver:
+        return QStringLiteral("CrossOver");
     case prefixes::Manager::Wine:
         break;
     }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -146,6 +148,14 @@ void writeAll(int fd, std::initializer_list<std::string_view> pieces, off_t offs
     }
 }
 
+int syncDirectory(int directory) {
+    if (testing::directorySyncError != 0) {
+        errno = testing::directorySyncError;
+        return -1;
+    }
+    return fsync(directory);
+}
+
 void clearNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
@@ -281,6 +291,34 @@ Temporary createTemporary(int directory, std::string_view fileName, mode_t mode)
     return temporary;
 }
 
+// Renames the temporary file over the file that was read, which must still be there unchanged
+// (see sameUnchangedFile): a game's write since the read would be lost without a word. A file
+// that did not exist must not have been made meanwhile; the kernel checks that one itself where
+// the file system can, at the rename. Only the short moment from the check to the rename stays
+// open to a writer that takes no lock.
+void renameOverUnchanged(int directory, const Location& at, const Existing& old,
+                         const std::string& temporaryName) {
+    if (testing::beforeReplace != nullptr)
+        testing::beforeReplace(at.directory + '/' + at.name);
+    struct stat now {};
+    const bool there = fstatat(directory, at.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && errno != ENOENT)
+        fail("stat");
+    if (there != old.exists || (there && !sameUnchangedFile(now, old.info)))
+        fail("rename", EAGAIN);
+    if (!old.exists) {
+        if (renameat2(directory, temporaryName.c_str(), directory, at.name.c_str(),
+                      RENAME_NOREPLACE) == 0)
+            return;
+        if (errno == EEXIST)
+            fail("rename", EAGAIN);
+        if (errno != EINVAL && errno != ENOSYS)
+            fail("rename");
+    }
+    if (renameat(directory, temporaryName.c_str(), directory, at.name.c_str()) != 0)
+        fail("rename");
+}
+
 // Writes the new content beside the file and renames it over it. Returns false, having written
 // nothing, when a rename would lose something: the directory takes no new file, the file has
 // other links, or the new file cannot be given the old one's owner, group, mode and attributes.
@@ -304,8 +342,7 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
         if (fsync(temporary.fd.get()) != 0)
             fail("fsync");
         temporary.fd.close();
-        if (renameat(directory, temporary.name.c_str(), directory, at.name.c_str()) != 0)
-            fail("rename");
+        renameOverUnchanged(directory, at, old, temporary.name);
     } catch (...) {
         unlinkat(directory, temporary.name.c_str(), 0);
         throw;
@@ -319,8 +356,8 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
 // anyway puts the old bytes back.
 void rewriteInPlace(int directory, const Location& at, const Existing& old,
                     const NewContent& content) {
-    if (testing::beforeRewriteInPlace != nullptr)
-        testing::beforeRewriteInPlace(at.directory + '/' + at.name);
+    if (testing::beforeReplace != nullptr)
+        testing::beforeReplace(at.directory + '/' + at.name);
     // Opened as the first read opens it, since the file's owner may have put something else in
     // its place meanwhile: non-blocking, as an open for writing waits for good on a FIFO nobody
     // reads, never through a link, never taking a terminal as this process's own.
@@ -389,10 +426,18 @@ void rewrite(const std::string& path, const std::function<Splice(std::string_vie
         fail("access");
     const Splice splice = change(old.content);
     const NewContent content(old.content, splice);
-    if (!replaceByRename(directory.get(), at, old, content))
+    if (!replaceByRename(directory.get(), at, old, content)) {
         rewriteInPlace(directory.get(), at, old, content);
-    if (fsync(directory.get()) != 0)
-        fail("fsync directory");
+        return;
+    }
+    // The rename is done: the file holds the new content and the old one is gone, so a failed
+    // flush of the directory is no failed write. Only a crash before the system writes the
+    // directory back could still bring back the old file: that much is said.
+    if (syncDirectory(directory.get()) != 0)
+        std::fprintf(stderr,
+                     "velandor: %s is written, but its folder could not be flushed to the "
+                     "disk (%s): a crash now could bring back its previous content\n",
+                     path.c_str(), std::strerror(errno));
 }
 
 } // namespace atomicfile

@@ -28,11 +28,13 @@ namespace atomicfile {
 //
 // Renaming. The new content goes into a temporary file beside the old one, which gets the old
 // file's owner, group, extended attributes (ACLs included) and mode, is flushed to the disk and
-// renamed over the file; then the directory is flushed. A reader, or a crash, sees either the
-// old file or the new one. The temporary file is named temporaryNameFor(the file's name), so
-// that one left by a killed write is found and removed by the next write; if that name is
-// taken by something this user cannot remove, a random name (kTemporaryMarker and 6 random
-// characters) is used.
+// renamed over the file, which must still be the file read, unchanged (as below for a rewrite in
+// place; a file that did not exist must not have been made meanwhile); then the directory is
+// flushed. A reader, or a crash, sees either the old file or the new one. Once renamed, the file
+// is written: a failed flush of the directory is said on stderr, and is no failure. The temporary
+// file is named temporaryNameFor(the file's name), so that one left by a killed write is found and
+// removed by the next write; if that name is taken by something this user cannot remove, a random
+// name (kTemporaryMarker and 6 random characters) is used.
 //
 // Rewriting in place. Where a rename would lose something, the old file is rewritten in place
 // instead, writing only the bytes from the change on, after reserving the room: when the
@@ -62,10 +64,14 @@ inline constexpr std::chrono::milliseconds kLockPatience{3000};
 
 namespace testing {
 
-// For the writer's tests only; the program never sets it. Called with the file's path between
-// the read of the file and its rewrite in place: the window in which the file's owner could put
-// something else in its place.
-inline void (*beforeRewriteInPlace)(const std::string& path) = nullptr;
+// For the writer's tests only; the program never sets them.
+// Called with the file's path between the read of the file and its replacement, by rename or in
+// place: the window in which the game could write it, or the file's owner put something else in
+// its place.
+inline void (*beforeReplace)(const std::string& path) = nullptr;
+// When not 0, the flush of the directory after a rename fails with this errno, as a file
+// system's may.
+inline int directorySyncError = 0;
 
 } // namespace testing
 

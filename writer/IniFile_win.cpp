@@ -3,8 +3,11 @@
 // the places Windows virtualises for legacy programs, on the per-user copy the game reads.
 #include "Exception.h"
 #include "IniFile.h"
+#include "MachinePlaces.h"
+#include "UsersWriteRight.h"
 #include "VirtualStore.h"
 #include "VirtualStoreFiles.h"
+#include "WideText.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,25 +18,8 @@
 
 namespace {
 
-std::wstring toWide(const std::string& utf8) {
-    const int size = static_cast<int>(utf8.size());
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0 && size > 0)
-        throw std::invalid_argument("not UTF-8");
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string toUtf8(const std::wstring& wide) {
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
+using widetext::toUtf8;
+using widetext::toWide;
 
 // The absolute form of a path, as the file system will see it.
 std::wstring fullPath(const std::wstring& path) {
@@ -71,6 +57,17 @@ bool exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The file lies in otvdm's Windows directory, where otvdm's 16-bit games read it.
+bool readByOtvdm(const std::wstring& path) {
+    const std::wstring longForm = virtualstore::longPath(path);
+    const std::string folder = toUtf8(longForm.substr(0, longForm.find_last_of(L"\\/")));
+    for (const readingplaces::Place& place : readingplaces::ofThisMachine())
+        if (place.reader == readingplaces::Reader::Otvdm &&
+            readingplaces::samePath(place.directory, folder))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
@@ -91,25 +88,35 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
         const std::wstring real = fullPath(toWide(fileName_));
         const auto copy = virtualStoreCopy(real);
         const bool copyExists = copy && exists(*copy);
+        const bool elevated = usersright::runsElevated();
 
         RealWrite outcome = RealWrite::Written;
         if (!write(real))
             outcome =
                 GetLastError() == ERROR_ACCESS_DENIED ? RealWrite::Refused : RealWrite::Failed;
-        const virtualstore::Plan plan = virtualstore::plan({.virtualised = copy.has_value(),
-                                                            .real = outcome,
-                                                            .copyExists = copyExists,
-                                                            .realExists = exists(real)});
+        const virtualstore::Plan plan = virtualstore::plan(
+            {.virtualised = copy.has_value(),
+             .readByOtvdm = readByOtvdm(real),
+             .elevated = elevated,
+             .usersMayWrite = elevated && copy && outcome == RealWrite::Written &&
+                              usersright::usersMayWrite(real),
+             .real = outcome,
+             .copyExists = copyExists,
+             .realExists = exists(real)});
         if (!plan.ok)
             throw fail();
-        if (!plan.writeCopy)
-            return;
-        if (!virtualstore::makeParentFolders(*copy))
-            throw fail();
-        if (plan.seedCopy && !virtualstore::seedCopy(real, *copy))
-            throw fail();
-        if (!write(*copy))
-            throw fail();
+        if (plan.writeCopy) {
+            if (!virtualstore::makeParentFolders(*copy))
+                throw fail();
+            if (plan.seedCopy && !virtualstore::seedCopy(real, *copy))
+                throw fail();
+            if (!write(*copy))
+                throw fail();
+        }
+        // The value is where every game reads it now; a right that cannot be given only means
+        // that later presses without elevation write the copy alone, as before.
+        if (plan.grantUsers)
+            usersright::grantUsersWrite(real);
     } catch (const std::invalid_argument&) {
         throw fail();
     }

@@ -11,16 +11,7 @@ namespace {
 
 using pathnames::isSeparator;
 using pathnames::namesOf;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
+using pathnames::sameName;
 
 bool hasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
@@ -57,13 +48,20 @@ std::optional<std::string> copyPath(std::string_view fullPath,
 }
 
 Plan plan(const Facts& facts) {
+    const bool copyIsRead = facts.virtualised && !facts.readByOtvdm;
     switch (facts.real) {
     case RealWrite::Written:
-        return {.ok = true, .writeCopy = facts.virtualised && facts.copyExists, .seedCopy = false};
+        return {.ok = true,
+                .writeCopy = copyIsRead && facts.copyExists,
+                .seedCopy = false,
+                .grantUsers = facts.elevated && facts.virtualised && !facts.usersMayWrite};
     case RealWrite::Refused:
-        if (!facts.virtualised)
+        if (!copyIsRead)
             return {};
-        return {.ok = true, .writeCopy = true, .seedCopy = !facts.copyExists && facts.realExists};
+        return {.ok = true,
+                .writeCopy = true,
+                .seedCopy = !facts.copyExists && facts.realExists,
+                .grantUsers = false};
     case RealWrite::Failed:
         break;
     }

@@ -33,22 +33,33 @@ enum class RealWrite {
 
 struct Facts {
     bool virtualised = false; // the path has a per-user copy (copyPath found one)
+    // The path lies in otvdm's Windows directory, whose reader Windows never virtualises: a copy
+    // would never be read.
+    bool readByOtvdm = false;
+    // Velandor runs elevated: Windows lets it write the real file, and never virtualises it.
+    bool elevated = false;
+    bool usersMayWrite = false; // the real file lets the group of users write it already
     RealWrite real = RealWrite::Failed;
     bool copyExists = false;
     bool realExists = false;
 };
 
 struct Plan {
-    bool ok = false;        // false: the write failed, the user gets the error
-    bool writeCopy = false; // the value goes to the per-user copy too (or only there)
-    bool seedCopy = false;  // the copy is first made as a byte copy of the real file
+    bool ok = false;         // false: the write failed, the user gets the error
+    bool writeCopy = false;  // the value goes to the per-user copy too (or only there)
+    bool seedCopy = false;   // the copy is first made as a byte copy of the real file
+    bool grantUsers = false; // then the group of users gets the right to write the real file
     bool operator==(const Plan&) const = default;
 };
 
 // The real file is written whenever Windows allows it; the copy is written when it exists
 // already (a virtualised game reads it first, so it must not stay stale) or when the real write
 // is refused, starting then as a copy of the real file so that every other key and section is
-// kept. A refused write outside the virtualised places, or any other failure, is an error.
+// kept. A refused write outside the virtualised places, or in otvdm's Windows directory, or any
+// other failure, is an error. An elevated write of the real file in a protected place gives
+// the group of users the right to write that file, unless it has it already: every later press,
+// elevated or not, then writes the real file and the copy alike, so that a game run elevated
+// (which reads only the real file) and a virtualised one read the same choice.
 Plan plan(const Facts& facts);
 
 } // namespace virtualstore

@@ -2,16 +2,16 @@
 #include "WindowsPath.h"
 
 #include "PathNames.h"
+#include "WinePrefixVariable.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <optional>
-#include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace winpath {
@@ -37,15 +37,11 @@ bool startsWithDrive(std::string_view path) {
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+// The prefix Wine would run in; none where Wine would refuse WINEPREFIX.
 std::string winePrefix() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0')
-        return prefix;
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* user = getpwuid(getuid());
-        home = user != nullptr ? user->pw_dir : "";
-    }
-    return std::string(home) + "/.wine";
+    if (auto prefix = currentWinePrefix())
+        return std::move(*prefix);
+    throw std::invalid_argument("WINEPREFIX is not an absolute path");
 }
 
 std::string currentDirectory() {

@@ -10,7 +10,8 @@ namespace winpath {
 // Turns a path typed the Windows way into a path on this machine.
 //
 // A path that starts with a drive ("C:") is looked up the way Wine does: the drive through
-// $WINEPREFIX/dosdevices (default ~/.wine); `\` and `/` both separate names, empty names are
+// $WINEPREFIX/dosdevices (default ~/.wine; std::invalid_argument where Wine refuses WINEPREFIX,
+// see WinePrefixVariable.h); `\` and `/` both separate names, empty names are
 // skipped, "." and ".." are resolved on the names themselves and never climb above the drive;
 // then each name as it exists on disk, exactly first, else without regard to ASCII case; a name
 // that does not exist keeps the case it was typed in. A path without a drive that does not start

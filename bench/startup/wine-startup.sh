@@ -6,7 +6,7 @@
 # pays for starting it). Goal: at most 1.09 x the bare window.
 # usage: bench/startup/wine-startup.sh BUILD_WINDOWS_DIR [RUNS]   (after scripts/build-windows.sh)
 set -euo pipefail
-build=$(cd "${1:?usage: wine-startup.sh BUILD_WINDOWS_DIR [RUNS]}" && pwd)
+build=$(CDPATH='' cd -P -- "${1:?usage: wine-startup.sh BUILD_WINDOWS_DIR [RUNS]}" && pwd)
 runs=${2:-15}
 if [ "${INSIDE_DISPLAY:-}" != 1 ]; then
     cmake --build "$build" --target velandor_bare_window >/dev/null

@@ -2,6 +2,7 @@
 #include "FieldDropDown.h"
 
 #include "Handler.h"
+#include "ProcessEnd.h"
 
 #include <exception>
 #include <memory>
@@ -153,8 +154,9 @@ void FieldDropDown::open() {
     list().setFocus(Qt::PopupFocusReason);
 }
 
-// The search runs on a thread of its own, which ends by itself however long it takes; its rows
-// reach this object on the GUI thread. Throws when the thread cannot start.
+// The search runs on a thread of its own, which ends by itself however long it takes (the
+// program does not wait for it at its end: see ProcessEnd.h); its rows reach this object on the
+// GUI thread. Throws when the thread cannot start.
 void FieldDropDown::startSearch() {
     RowSearch search = rows_();
     auto outcome = std::make_shared<SearchOutcome>();
@@ -170,6 +172,7 @@ void FieldDropDown::startSearch() {
         searchEnded(opening, outcome->rows, outcome->failure);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    threadsMayOutliveTheWindows();
     worker->start();
     // A thread that could not be made is neither running nor finished; Qt only warns.
     if (!worker->isRunning() && !worker->isFinished()) {

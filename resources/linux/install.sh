@@ -8,7 +8,7 @@ set -eu
 
 # A command substitution drops the line breaks a name ends with: an "x" behind them keeps them.
 dir=$(dirname -- "$0" && printf x)
-here=$(cd -- "${dir%?x}" && pwd -P && printf x)
+here=$(CDPATH='' cd -P -- "${dir%?x}" && pwd -P && printf x)
 here=${here%?x}
 data=${XDG_DATA_HOME:-}
 case $data in /*) ;; *) data=$HOME/.local/share ;; esac # (a relative one is to be ignored)
@@ -123,7 +123,7 @@ esac
 # under /tmp, File Roller under ~/.cache), deleted once the viewer closes: a menu entry there would
 # soon start nothing.
 for temporary in /tmp /var/tmp /dev/shm "${TMPDIR:-/tmp}" "${XDG_CACHE_HOME:-$HOME/.cache}"; do
-    temporary=$(cd -- "$temporary" 2>/dev/null && pwd -P) || continue
+    temporary=$(CDPATH='' cd -P -- "$temporary" 2>/dev/null && pwd -P) || continue
     case $here/ in
     "$temporary"/*)
         say "This folder is a temporary one, deleted when the archive viewer closes: $here"

@@ -5,7 +5,7 @@
 # of any name, --uninstall leaves the home folder as it found it, and what would break the menu or
 # remove what is not ours is refused with a message.
 set -euo pipefail
-source_root=$(cd "$(dirname "$0")/../.." && pwd)
+source_root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/../.." && pwd)
 # Not under /tmp or ~/.cache, which install.sh takes for an archive viewer's temporary folder.
 work=$(mktemp -d "${HOME:?}/.velandor-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -99,6 +99,18 @@ expect_refused() {
 }
 expect_refused "$work/tab$(printf '\t')name" "control character" "a tab in the folder's name"
 expect_refused "$work/tmp/ark-x1/Velandor-1.2" "Extract the archive first" "a temporary folder"
+
+# Started by a relative path with CDPATH exported, which names a folder holding a copy of the same
+# name: install.sh stays in its own folder, and the menu entry starts its own program.
+unpack "$work/here/Velandor-1.2"
+unpack "$work/elsewhere/Velandor-1.2"
+(cd "$work/here" && env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 TMPDIR="$work/tmp" \
+    CDPATH="$work/elsewhere" Velandor-1.2/install.sh >"$work/said" 2>&1) ||
+    fail "with CDPATH exported, install.sh failed: $(cat "$work/said")"
+started=$(readlink "$work/home/.local/share/velandor-portable/velandor" || true)
+[ "$started" = "$work/here/Velandor-1.2/velandor" ] ||
+    fail "with CDPATH exported, the menu entry starts '$started'"
+run_install "$work/here/Velandor-1.2" --uninstall
 
 [ "$failures" -eq 0 ] && echo "install.sh: every case passes"
 exit $((failures > 0))

@@ -20,7 +20,7 @@ shortcut=$home/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Velandor.l
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velandor'
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-listing() { (cd "$folder" 2>/dev/null && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' '); }
+listing() { (CDPATH='' cd -P -- "$folder" 2>/dev/null && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' '); }
 
 install() {
     wine "$setup" /S >/dev/null 2>&1

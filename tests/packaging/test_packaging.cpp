@@ -2,6 +2,7 @@
 // Velandor as an installed program: the Debian package's files and dependencies, the desktop
 // entry and metainfo as desktop tools validate them, and the Windows version record.
 #include "IconSizes.h"
+#include "RunPath.h"
 #include "VersionResource.h"
 
 #include <QDir>
@@ -83,6 +84,8 @@ private slots:
     void validates();
     void dependsOn_data();
     void dependsOn();
+    void runPathStaysInThePackage_data();
+    void runPathStaysInThePackage();
     void versionRecord();
     void windowsManifestCarriesTheVersion();
     void packageAndMetainfoCarryTheVersion();
@@ -219,6 +222,7 @@ void TestPackaging::dependsOn_data() {
     QTest::newRow("Qt GUI library, with the X11 platform")
         << packageOwning(QStringLiteral(QT_GUI_LIBRARY));
     QTest::newRow("Qt widgets library") << packageOwning(QStringLiteral(QT_WIDGETS_LIBRARY));
+    QTest::newRow("SQLite, for Lutris' database") << packageOwning(QStringLiteral(SQLITE_LIBRARY));
     QTest::newRow("the MS Sans Serif face") << "fonts-wine";
     QTest::newRow("Qt's own French texts") << "qt6-translations-l10n";
 }
@@ -233,6 +237,40 @@ void TestPackaging::dependsOn() {
         for (const QString& alternative : clause.split('|'))
             names.append(alternative.trimmed().section(' ', 0, 0).section(':', 0, 0));
     QVERIFY2(names.contains(dependency), qPrintable(dependency + " not in: " + fields.output));
+}
+
+void TestPackaging::runPathStaysInThePackage_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("found"); // a file found along its run path, "" for none
+    const QString module = QStringLiteral("libvelandor-prefix-search.so");
+    QTest::newRow("the program") << "usr/bin/velandor" << module;
+    QTest::newRow("the search's module")
+        << QStringLiteral("usr/" VELANDOR_MODULE_INSTALL_DIRECTORY "/") + module << QString();
+}
+
+// An installed file's run path leads, relative to where the file lies, only to folders of the
+// package's own: never to the working directory (an empty entry), nor to a folder nobody
+// installs, which someone else may make.
+void TestPackaging::runPathStaysInThePackage() {
+    QFETCH(QString, path);
+    QFETCH(QString, found);
+    const QString file = root_ + '/' + path;
+    QVERIFY2(QFileInfo(file).isFile(), qPrintable(path + " is not in the package"));
+    const RunPath runPath = runPathOf(file);
+    QVERIFY2(runPath.read, qPrintable(runPath.text));
+    const QString said = path + ": [" + runPath.text + "]";
+    const QString origin = QStringLiteral("$ORIGIN");
+    bool foundAlong = false;
+    for (const QString& entry : runPath.entries) {
+        QVERIFY2(entry == origin || entry.startsWith(origin + '/'), qPrintable(said));
+        const QFileInfo folder(QFileInfo(file).path() + entry.mid(origin.size()));
+        QVERIFY2(folder.isDir() && folder.canonicalFilePath().startsWith(
+                                       QFileInfo(root_).canonicalFilePath() + '/'),
+                 qPrintable(said + " leads to a folder the package does not hold"));
+        foundAlong =
+            foundAlong || (!found.isEmpty() && QFileInfo::exists(folder.filePath() + '/' + found));
+    }
+    QVERIFY2(found.isEmpty() || foundAlong, qPrintable(said + " does not lead to " + found));
 }
 
 void TestPackaging::versionRecord() {

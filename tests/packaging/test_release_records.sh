@@ -3,7 +3,7 @@
 # The check release.sh starts with: it passes on the sources as they are, and stops on each
 # record that names another version than project().
 set -euo pipefail
-source_root=$(cd "$(dirname "$0")/../.." && pwd)
+source_root=$(CDPATH='' cd -P -- "$(dirname -- "$0")/../.." && pwd)
 check="$source_root/scripts/check-release-records.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

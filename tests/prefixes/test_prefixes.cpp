@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 using prefixes::Manager;
@@ -70,6 +71,8 @@ private slots:
     void skipsDamagedFilesAndWhatIsNoPrefix();
     void keepsAGamesNameWhenWinePrefixNamesItToo();
     void followsTheEnvironmentsBaseDirectories();
+    void winePrefixAsWineReadsIt_data();
+    void winePrefixAsWineReadsIt();
     void survivesLoopsFifosAndMissingDisks();
     void skipsWhatTheUserMayNotRead();
     void writesNothing();
@@ -77,6 +80,7 @@ private slots:
     void offersAnyFolderNameAndFindsTheFileInAnyCase();
     void leavesOutAPlaceThatDoesNotAnswer();
     void siblingsBehindASilentMountWaitOnce();
+    void answerHoldsForAWindowThenIsAskedAgain();
     void rootThatTheMountTableDoesNotList();
     void placeBehindASilentMountWhateverItsPath_data();
     void placeBehindASilentMountWhateverItsPath();
@@ -216,6 +220,33 @@ void TestPrefixes::keepsAGamesNameWhenWinePrefixNamesItToo() {
     const WinePrefix own{Manager::Wine, "~/Games/casse", windows("Games/casse"), false};
     const auto withOwn = prefixes::findWinePrefixes(user, "Quorbel.ini");
     QCOMPARE(std::count(withOwn.begin(), withOwn.end(), own), 1);
+}
+
+// The prefix WINEPREFIX names is offered as Wine takes it, and as the writer writes into it:
+// an absolute path only (a "~" no shell expanded, or a relative path, Wine refuses).
+void TestPrefixes::winePrefixAsWineReadsIt_data() {
+    QTest::addColumn<QString>("variable"); // %1: the home directory
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("absolute") << "%1/Games/casse" << true;
+    QTest::newRow("trailing slash") << "%1/Games/casse/" << true;
+    QTest::newRow("tilde no shell expanded") << "~/Games/casse" << false;
+    QTest::newRow("relative to the home, the working directory") << "Games/casse" << false;
+}
+
+void TestPrefixes::winePrefixAsWineReadsIt() {
+    QFETCH(QString, variable);
+    QFETCH(bool, offered);
+    const QString home = QString::fromStdString(home_);
+    qputenv("HOME", home.toUtf8());
+    qputenv("WINEPREFIX", variable.arg(home).toUtf8());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home));
+    const auto user = prefixes::UserDirectories::current();
+    qunsetenv("WINEPREFIX");
+    const auto found = prefixes::findWinePrefixes(user, "Quorbel.ini");
+    QDir::setCurrent(previous);
+    const WinePrefix own{Manager::Wine, "~/Games/casse", windows("Games/casse"), false};
+    QCOMPARE(std::count(found.begin(), found.end(), own), offered ? 1 : 0);
 }
 
 // Lutris, Bottles and Heroic follow XDG_CONFIG_HOME and XDG_DATA_HOME.
@@ -377,13 +408,16 @@ void TestPrefixes::offersAnyFolderNameAndFindsTheFileInAnyCase() {
 
 namespace {
 
-// A share that stops answering: every look at its mount point waits until it is let go, and the
-// looks stuck there are counted.
+// A share that stops answering, before the program looks at it or after it answered: every look
+// at its mount point waits until it is let go. The looks at it are counted, with the thread of
+// the last one, and those stuck there.
 struct SilentShare {
     std::string point;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> stuck{0};
+    std::atomic<int> looks{0};
+    std::atomic<std::thread::id> lastLookThread;
     std::atomic<bool> answering{true};
 
     ~SilentShare() { letGo(); }
@@ -396,10 +430,16 @@ struct SilentShare {
             QTest::qSleep(10);
     }
     // The probes of a program whose share is this one; the other mounts are looked at for real.
-    std::unique_ptr<prefixes::MountProbes> probes(std::chrono::milliseconds patience) {
+    std::unique_ptr<prefixes::MountProbes>
+    probes(std::chrono::milliseconds patience,
+           std::chrono::milliseconds silence = prefixes::kMountSilence) {
         return std::make_unique<prefixes::MountProbes>(
-            prefixes::MountProbes::Timing{patience, prefixes::kMountSilence},
+            prefixes::MountProbes::Timing{patience, silence},
             [this](const std::string& path) {
+                if (path == point) {
+                    ++looks;
+                    lastLookThread = std::this_thread::get_id();
+                }
                 if (path != point || answering)
                     return prefixes::MountProbes::statLook(path);
                 ++stuck;
@@ -513,6 +553,53 @@ void TestPrefixes::siblingsBehindASilentMountWaitOnce() {
         QVERIFY2(waits[opening] < 100, "a later opening waits on the silent mount");
     QCOMPARE(nas.stuck.load(), 1);
     QCOMPARE(threadsOfThisProcess(), threadsBefore + 1);
+}
+
+// A share that answered, then went away: its answer holds for the silence window, after which
+// the mount is asked again (by a look on a thread of its own, never by the search's), once:
+// one wait, then silent without a wait, and no second thread on it. Back after its silence, it
+// answers again.
+void TestPrefixes::answerHoldsForAWindowThenIsAskedAgain() {
+    using namespace std::chrono_literals;
+    constexpr auto patience = 300ms;
+    constexpr auto window = 1000ms;
+    SilentShare nas;
+    nas.point = home_ + "/NAS";
+    QVERIFY(QDir().mkpath(QString::fromStdString(nas.point)));
+    const auto probes = nas.probes(patience, window);
+    const prefixes::Mount mount{nas.point, "0:4242"};
+    auto waitedFor = [&](bool answers) {
+        QElapsedTimer clock;
+        clock.start();
+        if (probes->answers(mount) != answers)
+            return qint64(-1);
+        return clock.elapsed();
+    };
+
+    QVERIFY(waitedFor(true) >= 0);
+    QCOMPARE(nas.looks.load(), 1);
+    nas.answering = false;
+    QVERIFY(waitedFor(true) >= 0); // within its window the answer holds, unasked
+    QCOMPARE(nas.looks.load(), 1);
+
+    QTest::qSleep(int(window.count()) + 100);
+    const qint64 firstWait = waitedFor(false);
+    QVERIFY2(firstWait >= patience.count() - 20, qPrintable(QString::number(firstWait)));
+    QCOMPARE(nas.looks.load(), 2);
+    QVERIFY(nas.lastLookThread.load() != std::this_thread::get_id());
+    const qint64 laterWait = waitedFor(false);
+    QVERIFY2(laterWait >= 0 && laterWait < 100, qPrintable(QString::number(laterWait)));
+
+    // Still stuck after another window: no other look starts beside it.
+    QTest::qSleep(int(window.count()) + 100);
+    QVERIFY(waitedFor(false) >= 0);
+    QCOMPARE(nas.looks.load(), 2);
+    QCOMPARE(nas.stuck.load(), 1);
+
+    // The share back, its silence over: asked again, it answers.
+    nas.letGo();
+    QVERIFY(waitedFor(true) >= 0);
+    QCOMPARE(nas.looks.load(), 3);
 }
 
 // In a chroot whose root is no mount point of its own, the mount table lists the mounts made

@@ -3,7 +3,7 @@
 // a picture's format, first loads every image plugin installed on the system, with their
 // libraries, and every start would pay for it. On a desktop, Game Mode's controller library
 // (SDL2) is never loaded either, nor, until the list first opens, the prefix search and the YAML
-// reader it alone uses.
+// reader and SQLite it alone uses.
 #include "Application.h"
 #include "Startup.h"
 
@@ -75,6 +75,7 @@ private slots:
                     loaded = mappedPlugins(kinds);
                     controllerLibrary = mappedLibraries(QStringLiteral("libSDL2"));
                     searchLibraries = mappedLibraries(QStringLiteral("libyaml-cpp")) +
+                                      mappedLibraries(QStringLiteral("libsqlite3")) +
                                       mappedLibraries(QStringLiteral("libvelandor-prefix"));
                     forms::Application->Terminate();
                 });

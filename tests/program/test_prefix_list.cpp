@@ -4,6 +4,7 @@
 // Configurer writing into that game's prefix; Escape closes the list and nothing else.
 #include "FixtureHome.h"
 #include "MessageDialog.h"
+#include "PlayersHome.h"
 #include "Settle.h"
 #include "StartedProgram.h"
 
@@ -211,6 +212,8 @@ private slots:
     void folderNamesWindowsWouldRefuse_data();
     void folderNamesWindowsWouldRefuse();
     void fileInCapitalsComesFirstAndIsUpdated();
+    void playersOwnGameByItsNameGetsTheFile_data();
+    void playersOwnGameByItsNameGetsTheFile();
 
     void oneLineWhenNothingIsFound() {
         QTemporaryDir empty;
@@ -274,6 +277,37 @@ void TestPrefixList::fileInCapitalsComesFirstAndIsUpdated() {
     QCOMPARE(QDir(windows).entryList(QDir::Files), QStringList{QStringLiteral("QUORBEL.INI")});
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("[Setup]\r\nWM=134\r\nautre=1\r\ngrmf=4\r\ngrmode=1\r\n"));
+}
+
+// In a home made of the files Steam and Heroic wrote on players' machines, a game the player
+// added to Steam by hand and one of Heroic's, each chosen by the name its manager gives it.
+void TestPrefixList::playersOwnGameByItsNameGetsTheFile_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("Steam shortcut")
+        << QString::fromUtf8("Steam — Super Mario™ 3D World + Bowser’s Fury")
+        << QStringLiteral(".local/share/Steam/steamapps/compatdata/2946221396/pfx");
+    QTest::newRow("Heroic game added by hand")
+        << QStringLiteral("Heroic — Stray") << QStringLiteral(".wine");
+}
+void TestPrefixList::playersOwnGameByItsNameGetsTheFile() {
+    QFETCH(QString, row);
+    QFETCH(QString, prefix);
+    QTemporaryDir players;
+    QVERIFY(players.isValid());
+    QVERIFY(playershome::make(QStringLiteral(VELANDOR_SOURCE_DIR "/tests/prefixes/fixtures"),
+                              players.path()));
+    qputenv("HOME", QFile::encodeName(players.path()));
+    const auto back = qScopeGuard([&] { qputenv("HOME", QFile::encodeName(home_.path())); });
+    openWithF4();
+    QCOMPARE(rows().count(row), 1);
+    choose(row);
+    const QString windows = players.path() + "/" + prefix + QStringLiteral("/drive_c/windows");
+    QCOMPARE(directoryField()->text(), windows);
+    pressConfigurer();
+    QFile written(windows + QStringLiteral("/Quorbel.ini"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[setup]\r\nwm=134\r\ngrmf=4\r\ngrmode=1\r\n"));
 }
 
 VELANDOR_TEST_MAIN(TestPrefixList)

@@ -7,10 +7,13 @@
 #include "IniFile.h"
 #include "WriterTestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <sys/stat.h>
@@ -28,10 +31,10 @@ QString failureText(const QString& fileName) {
     return "Impossible d'écrire dans " + fileName;
 }
 
-// Someone else at work between the writer's read and its rewrite in place: the file's owner
-// putting something else in the file's place, or the game (or Wine), which take no lock,
-// writing the file itself.
-enum Meddling { FifoInPlace, OtherFileInPlace, Grown, RewrittenSameSize, TimesPutBack };
+// Someone else at work between the writer's read and its replacement of the file: the file's
+// owner putting something else in the file's place, or the game (or Wine), which take no lock,
+// writing the file itself, or making it where there was none.
+enum Meddling { FifoInPlace, OtherFileInPlace, Grown, RewrittenSameSize, TimesPutBack, Made };
 Meddling meddling = FifoInPlace;
 const QByteArray kGrownContent = kOldContent + "grmode=1\r\n";
 const QByteArray kOtherContent = "; réglages\r\n[setup]\r\nwm=999\r\n"; // kOldContent's size
@@ -39,6 +42,10 @@ const QByteArray kOtherContent = "; réglages\r\n[setup]\r\nwm=999\r\n"; // kOld
 void meddle(const std::string& path) {
     const QString file = QFile::decodeName(path.c_str());
     struct stat read {};
+    if (meddling == Made) {
+        writeFile(file, kOtherContent);
+        return;
+    }
     if (stat(path.c_str(), &read) != 0)
         return;
     // Past the tick of the file system's clock in which the writer read the file.
@@ -59,6 +66,8 @@ void meddle(const std::string& path) {
     case RewrittenSameSize:
     case TimesPutBack:
         writeFile(file, kOtherContent);
+        break;
+    case Made:
         break;
     }
     if (meddling == TimesPutBack) {
@@ -81,8 +90,10 @@ private slots:
     void settingsFileSize_data();
     void settingsFileSize();
     void memoryRunsOut();
-    void fileMeddledWithBeforeTheRewriteInPlace_data();
-    void fileMeddledWithBeforeTheRewriteInPlace();
+    void fileMeddledWithBeforeItIsReplaced_data();
+    void fileMeddledWithBeforeItIsReplaced();
+    void directoryFlushFailingAfterTheRename_data();
+    void directoryFlushFailingAfterTheRename();
     void symlinkModeAndOwnerKept();
 
 private:
@@ -286,31 +297,43 @@ void TestIniFailures::memoryRunsOut() {
     QCOMPARE(snapshot(dir.path()), before);
 }
 
-void TestIniFailures::fileMeddledWithBeforeTheRewriteInPlace_data() {
+void TestIniFailures::fileMeddledWithBeforeItIsReplaced_data() {
     QTest::addColumn<int>("what");
+    QTest::addColumn<bool>("inPlace");    // a second link makes the write go in place
     QTest::addColumn<QByteArray>("left"); // what the other writer left, kept as it is
-    QTest::newRow("a FIFO nobody reads in its place") << int(FifoInPlace) << QByteArray();
-    QTest::newRow("another file in its place") << int(OtherFileInPlace) << kOtherContent;
-    QTest::newRow("the file grown") << int(Grown) << kGrownContent;
-    QTest::newRow("the file rewritten, same size") << int(RewrittenSameSize) << kOtherContent;
-    QTest::newRow("rewritten, modification time put back") << int(TimesPutBack) << kOtherContent;
+    for (const bool inPlace : {true, false}) {
+        const auto row = [&](const char* tag, Meddling what, const QByteArray& left) {
+            QTest::addRow("%s: %s", inPlace ? "in place" : "by rename", tag)
+                << int(what) << inPlace << left;
+        };
+        row("a FIFO nobody reads in its place", FifoInPlace, QByteArray());
+        row("another file in its place", OtherFileInPlace, kOtherContent);
+        row("the file grown", Grown, kGrownContent);
+        row("the file rewritten, same size", RewrittenSameSize, kOtherContent);
+        row("rewritten, modification time put back", TimesPutBack, kOtherContent);
+    }
+    QTest::newRow("by rename: the file made where there was none")
+        << int(Made) << false << kOtherContent;
 }
 
-// A second link makes the write go in place. Whatever happened to the file since it was read,
-// the write is refused at once, in French (the test's timeout catches one that waits on the
-// FIFO), and touches nothing: what the other writer left stays as it left it.
-void TestIniFailures::fileMeddledWithBeforeTheRewriteInPlace() {
+// Whatever happened to the file since it was read, the write is refused at once, in French (the
+// test's timeout catches one that waits on the FIFO), and touches nothing: what the other writer
+// left stays as it left it.
+void TestIniFailures::fileMeddledWithBeforeItIsReplaced() {
     QFETCH(int, what);
+    QFETCH(bool, inPlace);
     QFETCH(QByteArray, left);
     QTemporaryDir dir;
     const QString file = dir.filePath("Quorbel.ini");
     const QString otherName = dir.filePath("autre-nom.ini");
-    QVERIFY(writeFile(file, kOldContent));
-    QVERIFY(link(QFile::encodeName(file).constData(), QFile::encodeName(otherName).constData()) ==
-            0);
+    if (what != Made)
+        QVERIFY(writeFile(file, kOldContent));
+    if (inPlace)
+        QVERIFY(link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(otherName).constData()) == 0);
     meddling = Meddling(what);
-    atomicfile::testing::beforeRewriteInPlace = meddle;
-    const auto unhook = qScopeGuard([] { atomicfile::testing::beforeRewriteInPlace = nullptr; });
+    atomicfile::testing::beforeReplace = meddle;
+    const auto unhook = qScopeGuard([] { atomicfile::testing::beforeReplace = nullptr; });
 
     try {
         TIniFile(file.toStdString()).WriteString("setup", "wm", "6");
@@ -325,13 +348,60 @@ void TestIniFailures::fileMeddledWithBeforeTheRewriteInPlace() {
         QVERIFY2(S_ISFIFO(info.st_mode), "no FIFO in the file's place");
     else
         QCOMPARE(readFile(file), left);
-    // The other link is the file read: replaced, it keeps the old content; written to, it holds
-    // the other writer's.
-    const bool replaced = what == FifoInPlace || what == OtherFileInPlace;
-    QCOMPARE(readFile(otherName), replaced ? kOldContent : left);
+    QStringList entries{"Quorbel.ini"};
+    if (inPlace) {
+        // The other link is the file read: replaced, it keeps the old content; written to, it
+        // holds the other writer's.
+        const bool replaced = what == FifoInPlace || what == OtherFileInPlace;
+        QCOMPARE(readFile(otherName), replaced ? kOldContent : left);
+        entries.prepend("autre-nom.ini");
+    }
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList({"autre-nom.ini", "Quorbel.ini"}));
+             entries);
+}
+
+void TestIniFailures::directoryFlushFailingAfterTheRename_data() {
+    QTest::addColumn<QByteArray>("old"); // "" for no file yet
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("file replaced")
+        << kOldContent << QByteArray("; réglages\r\n[setup]\r\nwm=6\r\n");
+    QTest::newRow("new file") << QByteArray() << QByteArray("[setup]\r\nwm=6\r\n");
+}
+
+// Once the new file is renamed into place, the key is written and the old content gone: a
+// directory that cannot be flushed then is said on stderr, but is no failed write (which would
+// show the error box and abandon the keys still to write).
+void TestIniFailures::directoryFlushFailingAfterTheRename() {
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Quorbel.ini");
+    if (!old.isEmpty())
+        QVERIFY(writeFile(file, old));
+    atomicfile::testing::directorySyncError = EIO;
+    const auto unhook = qScopeGuard([] { atomicfile::testing::directorySyncError = 0; });
+
+    QTemporaryFile said;
+    QVERIFY(said.open());
+    const int stderrBefore = dup(STDERR_FILENO);
+    QVERIFY(stderrBefore >= 0);
+    QVERIFY(dup2(said.handle(), STDERR_FILENO) >= 0);
+    QString failure;
+    try {
+        TIniFile(file.toStdString()).WriteString("setup", "wm", "6");
+    } catch (const Exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    dup2(stderrBefore, STDERR_FILENO);
+    close(stderrBefore);
+
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(readFile(file), written);
+    said.seek(0);
+    const QString message = QString::fromUtf8(said.readAll());
+    QVERIFY2(message.contains(file) && message.contains(QString::fromUtf8(strerror(EIO))),
+             qPrintable("stderr: " + message));
 }
 
 void TestIniFailures::symlinkModeAndOwnerKept() {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The writer on Windows, where the profile API does the writing: every write reads back through
 // GetPrivateProfileStringA, every other section and key of the file stays as it was, and a file
-// that cannot be written gives the French error and is left untouched.
+// that cannot be written gives the French error and is left untouched; the users' right goes
+// to the one file written.
 #include "Exception.h"
 #include "FixtureWrites.h"
 #include "IniFile.h"
+#include "UsersWriteRight.h"
 #include "VirtualStoreFiles.h"
 #include "WriterTestSupport.h"
 
@@ -255,6 +257,22 @@ private slots:
         CloseHandle(held);
         QVERIFY(threw);
         QCOMPARE(readFile(file), content);
+    }
+
+    // The users' right is given to the one file written, never through a link to another: a
+    // file with a second hard link is refused, and so is a missing one.
+    void usersRightOnlyOnAFileOfItsOwn() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Quorbel.ini");
+        QVERIFY(writeFile(file, "[setup]\r\nwm=6\r\n"));
+        QVERIFY(usersright::grantUsersWrite(widePath(file)));
+
+        const QString linked = dir.filePath("ailleurs.ini");
+        QVERIFY(CreateHardLinkW(widePath(linked).c_str(), widePath(file).c_str(), nullptr));
+        QVERIFY(!usersright::grantUsersWrite(widePath(file)));
+        QVERIFY(!usersright::grantUsersWrite(widePath(linked)));
+        QVERIFY(!usersright::grantUsersWrite(widePath(dir.filePath("absent.ini"))));
+        QCOMPARE(readFile(file), QByteArray("[setup]\r\nwm=6\r\n"));
     }
 };
 

@@ -9,7 +9,7 @@ using virtualstore::Facts;
 using virtualstore::Plan;
 using virtualstore::RealWrite;
 
-Q_DECLARE_METATYPE(RealWrite)
+Q_DECLARE_METATYPE(Facts)
 Q_DECLARE_METATYPE(Plan)
 
 namespace {
@@ -65,52 +65,141 @@ private slots:
     }
 
     void plan_data() {
-        QTest::addColumn<bool>("virtualised");
-        QTest::addColumn<RealWrite>("real");
-        QTest::addColumn<bool>("copyExists");
-        QTest::addColumn<bool>("realExists");
+        QTest::addColumn<Facts>("facts");
         QTest::addColumn<Plan>("expected");
 
         const Plan error{};
-        const Plan realOnly{.ok = true, .writeCopy = false, .seedCopy = false};
-        const Plan both{.ok = true, .writeCopy = true, .seedCopy = false};
+        const Plan realOnly{.ok = true, .writeCopy = false, .seedCopy = false, .grantUsers = false};
+        const Plan both{.ok = true, .writeCopy = true, .seedCopy = false, .grantUsers = false};
         const Plan copyOnly = both;
-        const Plan seededCopy{.ok = true, .writeCopy = true, .seedCopy = true};
+        const Plan seededCopy{.ok = true, .writeCopy = true, .seedCopy = true, .grantUsers = false};
+        const Plan realGranted{
+            .ok = true, .writeCopy = false, .seedCopy = false, .grantUsers = true};
+        const Plan bothGranted{
+            .ok = true, .writeCopy = true, .seedCopy = false, .grantUsers = true};
+        const auto written = RealWrite::Written;
+        const auto refused = RealWrite::Refused;
+        const auto failed = RealWrite::Failed;
         // Allowed: the real file, and the copy too where a virtualised game would read it.
         QTest::newRow("allowed, no copy")
-            << true << RealWrite::Written << false << true << realOnly;
+            << Facts{.virtualised = true, .real = written, .realExists = true} << realOnly;
         QTest::newRow("allowed, copy present: both")
-            << true << RealWrite::Written << true << true << both;
+            << Facts{.virtualised = true, .real = written, .copyExists = true, .realExists = true}
+            << both;
         QTest::newRow("allowed outside the virtualised places")
-            << false << RealWrite::Written << false << true << realOnly;
+            << Facts{.virtualised = false, .real = written, .realExists = true} << realOnly;
         // Refused: the copy, started from the real file when there is one.
         QTest::newRow("refused, no copy: seeded from the real file")
-            << true << RealWrite::Refused << false << true << seededCopy;
+            << Facts{.virtualised = true, .real = refused, .realExists = true} << seededCopy;
         QTest::newRow("refused, no copy, no real file: a new copy")
-            << true << RealWrite::Refused << false << false << copyOnly;
+            << Facts{.virtualised = true, .real = refused} << copyOnly;
         QTest::newRow("refused, copy present: the copy as it is")
-            << true << RealWrite::Refused << true << true << copyOnly;
+            << Facts{.virtualised = true, .real = refused, .copyExists = true, .realExists = true}
+            << copyOnly;
         QTest::newRow("refused outside the virtualised places: error")
-            << false << RealWrite::Refused << false << true << error;
+            << Facts{.virtualised = false, .real = refused, .realExists = true} << error;
         // Any other failure is the user's to fix: no copy stands in for it.
         QTest::newRow("failed, virtualised: error")
-            << true << RealWrite::Failed << true << true << error;
+            << Facts{.virtualised = true, .real = failed, .copyExists = true, .realExists = true}
+            << error;
         QTest::newRow("failed outside: error")
-            << false << RealWrite::Failed << false << false << error;
+            << Facts{.virtualised = false, .real = failed} << error;
+
+        // otvdm's Windows directory under Program Files: otvdm reads only the real file, so no
+        // copy is written, nor made, even where one exists.
+        QTest::newRow("otvdm under Program Files, allowed, copy present: the real file only")
+            << Facts{.virtualised = true,
+                     .readByOtvdm = true,
+                     .real = written,
+                     .copyExists = true,
+                     .realExists = true}
+            << realOnly;
+        QTest::newRow("otvdm under Program Files, refused: error")
+            << Facts{.virtualised = true, .readByOtvdm = true, .real = refused, .realExists = true}
+            << error;
+        QTest::newRow("otvdm under Program Files, refused, copy present: error")
+            << Facts{.virtualised = true,
+                     .readByOtvdm = true,
+                     .real = refused,
+                     .copyExists = true,
+                     .realExists = true}
+            << error;
+        QTest::newRow("otvdm elsewhere, refused: error")
+            << Facts{.virtualised = false, .readByOtvdm = true, .real = refused} << error;
+        QTest::newRow("otvdm under Program Files, elevated: the real file, granted")
+            << Facts{.virtualised = true,
+                     .readByOtvdm = true,
+                     .elevated = true,
+                     .real = written,
+                     .realExists = true}
+            << realGranted;
+
+        // The Windows directory, elevated: the real file, the copy where it exists, then the
+        // users' right on the real file unless it has it.
+        QTest::newRow("elevated, without the users' right, no copy: granted")
+            << Facts{.virtualised = true, .elevated = true, .real = written, .realExists = true}
+            << realGranted;
+        QTest::newRow("elevated, without the users' right, copy present: both, granted")
+            << Facts{.virtualised = true,
+                     .elevated = true,
+                     .real = written,
+                     .copyExists = true,
+                     .realExists = true}
+            << bothGranted;
+        QTest::newRow("elevated, with the users' right, no copy: the real file")
+            << Facts{.virtualised = true,
+                     .elevated = true,
+                     .usersMayWrite = true,
+                     .real = written,
+                     .realExists = true}
+            << realOnly;
+        QTest::newRow("elevated, with the users' right, copy present: both")
+            << Facts{.virtualised = true,
+                     .elevated = true,
+                     .usersMayWrite = true,
+                     .real = written,
+                     .copyExists = true,
+                     .realExists = true}
+            << both;
+        QTest::newRow("elevated, a new real file: granted")
+            << Facts{.virtualised = true, .elevated = true, .real = written} << realGranted;
+        QTest::newRow("elevated outside the protected places: nothing granted")
+            << Facts{.virtualised = false, .elevated = true, .real = written, .realExists = true}
+            << realOnly;
+        QTest::newRow("elevated, refused all the same: the copy, nothing granted")
+            << Facts{.virtualised = true,
+                     .elevated = true,
+                     .real = refused,
+                     .copyExists = true,
+                     .realExists = true}
+            << copyOnly;
+        // Not elevated: once the users may write the real file, the write is allowed and both
+        // files get the value; without that right the copy alone (the rows above).
+        QTest::newRow("not elevated, with the users' right, copy present: both")
+            << Facts{.virtualised = true,
+                     .usersMayWrite = true,
+                     .real = written,
+                     .copyExists = true,
+                     .realExists = true}
+            << both;
+        QTest::newRow("not elevated, with the users' right, no copy: the real file")
+            << Facts{.virtualised = true,
+                     .usersMayWrite = true,
+                     .real = written,
+                     .realExists = true}
+            << realOnly;
+        QTest::newRow("not elevated, without the users' right, copy present: the copy")
+            << Facts{.virtualised = true, .real = refused, .copyExists = true, .realExists = true}
+            << copyOnly;
     }
     void plan() {
-        QFETCH(bool, virtualised);
-        QFETCH(RealWrite, real);
-        QFETCH(bool, copyExists);
-        QFETCH(bool, realExists);
+        QFETCH(Facts, facts);
         QFETCH(Plan, expected);
-        const Plan got = virtualstore::plan({.virtualised = virtualised,
-                                             .real = real,
-                                             .copyExists = copyExists,
-                                             .realExists = realExists});
+        const Plan got = virtualstore::plan(facts);
         QCOMPARE(got.ok, expected.ok);
         QCOMPARE(got.writeCopy, expected.writeCopy);
         QCOMPARE(got.seedCopy, expected.seedCopy);
+        QCOMPARE(got.grantUsers, expected.grantUsers);
     }
 };
 

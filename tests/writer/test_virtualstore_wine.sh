@@ -8,16 +8,22 @@
 #  2. the copy present and the real file writable: both get the keys;
 #  3. a refused directory outside the places Windows virtualises: the error, nothing written;
 #  4. a game's folder in Program Files (x86) typed with its short 8.3 name: the copy, under the
-#     folder's long name.
+#     folder's long name;
+#  5. elevated (Wine reports every program so) and the real file allowed: the real file, the
+#     copy, then the users' right to write the real file, which Wine keeps as the file's group
+#     write bit;
+#  6. not elevated (started with an administrator's limited token): both files, no right given.
 # The files in virtualstore/ are the files before and after. Wine's profile API writes a file
 # back without its blank lines, so they have none: every byte compared is then one this program
 # is answerable for.
-# usage: test_virtualstore_wine.sh VELANDOR_EXE   (as root: it runs the program as nobody)
+# usage: test_virtualstore_wine.sh VELANDOR_EXE LIMITED_LAUNCHER_EXE
+#        (as root: it runs the program as nobody)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(CDPATH='' cd -P -- "$(dirname -- "$0")" && pwd)
 
 if [ "${1:-}" != --inside ]; then
-    exe=$(realpath "${1:?usage: test_virtualstore_wine.sh VELANDOR_EXE}")
+    exe=$(realpath "${1:?usage: test_virtualstore_wine.sh VELANDOR_EXE LIMITED_LAUNCHER_EXE}")
+    launcher=$(realpath "${2:?usage: test_virtualstore_wine.sh VELANDOR_EXE LIMITED_LAUNCHER_EXE}")
     if [ "$(id -u)" -ne 0 ]; then
         # Root passes every permission check: the protection is only real for another user.
         printf '\nSKIP   : needs root, to run velandor.exe as a user who is not root\n'
@@ -28,6 +34,7 @@ if [ "${1:-}" != --inside ]; then
     trap 'runuser -u "$user" -- env WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
           chmod -R u+w "$work"; rm -rf "$work"' EXIT
     cp "$exe" "$work/velandor.exe"
+    cp "$launcher" "$work/limited_launcher.exe"
     cp "$0" "$work/test.sh"
     cp -r "$here/virtualstore" "$work/expected"
     chmod 755 "$work"
@@ -52,11 +59,13 @@ failures=0
 fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
 same() { cmp -s "$1" "$2" || fail "$3"; }
 
-# Starts velandor.exe, types DIRECTORY into the directory field when given, presses Alt+C and
-# prints the caption of the box that answers ("Information" or "Erreur"); then ends the program.
+# Starts velandor.exe (through the programs of `launch` first, when set), types DIRECTORY into
+# the directory field when given, presses Alt+C and prints the caption of the box that answers
+# ("Information" or "Erreur"); then ends the program.
+launch=()
 configure() {
     local directory=${1:-} window box="" deadline
-    wine "$work/velandor.exe" >/dev/null 2>&1 &
+    wine "${launch[@]}" "$work/velandor.exe" >/dev/null 2>&1 &
     deadline=$((SECONDS + 60))
     until window=$(xdotool search --onlyvisible --name '^Velandor - Version' 2>/dev/null); do
         [ "$SECONDS" -lt "$deadline" ] || { echo "no main window"; return; }
@@ -140,5 +149,38 @@ else
 fi
 unprotect "$game"
 
+# The group write bit: what Wine keeps of a right given to the group of users (it keeps no
+# security descriptor of its own, only what maps to the file's mode).
+group_may_write() { [ $(($(stat -c '0%a' "$1") & 8#020)) -ne 0 ]; }
+# The Windows directory and its other files that the group may write.
+others_writable() { find "$windows" -maxdepth 1 ! -name Quorbel.ini -perm -g+w | sort; }
+
+case_name="elevated: both files, then the users' right on the real file"
+cp "$expected/real.ini" "$windows/Quorbel.ini"
+chmod 644 "$windows/Quorbel.ini"
+mkdir -p "$store/Windows"
+cp "$expected/copy.ini" "$store/Windows/Quorbel.ini"
+before=$(others_writable)
+answer=$(configure)
+[ "$answer" = Information ] || fail "the box was '$answer', not the confirmation"
+same "$windows/Quorbel.ini" "$expected/real-configured.ini" "the real file lacks the keys"
+same "$store/Windows/Quorbel.ini" "$expected/copy-configured.ini" "the copy lacks the keys"
+group_may_write "$windows/Quorbel.ini" ||
+    fail "the real file gives the users no right to write it: $(stat -c %A "$windows/Quorbel.ini")"
+[ "$(others_writable)" = "$before" ] || fail "the Windows directory or another of its files got it"
+
+case_name="not elevated: both files, no right given"
+launch=("$work/limited_launcher.exe")
+cp "$expected/real.ini" "$windows/Quorbel.ini"
+chmod 644 "$windows/Quorbel.ini"
+cp "$expected/copy.ini" "$store/Windows/Quorbel.ini"
+answer=$(configure)
+[ "$answer" = Information ] || fail "the box was '$answer', not the confirmation"
+same "$windows/Quorbel.ini" "$expected/real-configured.ini" "the real file lacks the keys"
+same "$store/Windows/Quorbel.ini" "$expected/copy-configured.ini" "the copy lacks the keys"
+! group_may_write "$windows/Quorbel.ini" ||
+    fail "a right was given without elevation: $(stat -c %A "$windows/Quorbel.ini")"
+launch=()
+
 [ "$failures" -eq 0 ] || exit 1
-echo "PASS: the four cases"
+echo "PASS: the six cases"

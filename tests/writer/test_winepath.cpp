@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a Windows path lands: drives through the Wine prefix, names matched the way Wine
 // matches them. Each row writes once and checks that exactly the expected file changed.
+#include "Exception.h"
 #include "IniFile.h"
+#include "WinePrefixVariable.h"
 #include "WriterTestSupport.h"
 
 #include <QTemporaryDir>
@@ -24,6 +26,9 @@ private slots:
     void landsIn_data();
     void landsIn();
     void defaultPrefixIsInHome();
+    void winePrefixAsWineReadsIt_data();
+    void winePrefixAsWineReadsIt();
+    void prefixWineRefusesIsNoDrive();
 
 private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -132,6 +137,57 @@ void TestWinePath::defaultPrefixIsInHome() {
 
     qputenv("HOME", home);
     QCOMPARE(readFile(root_->filePath("home/.wine/drive_c/windows/Quorbel.ini")), kNewContent);
+}
+
+// Wine takes WINEPREFIX as it stands and refuses any value but an absolute path (no shell has
+// expanded a "~" left in it), where the writer once took it from the working directory.
+void TestWinePath::winePrefixAsWineReadsIt_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("prefix"); // "-": none, Wine does not start
+    QTest::newRow("unset: the home's .wine") << false << ""
+                                             << "/home/joueur/.wine";
+    QTest::newRow("absolute") << true << "/jeux/pfx"
+                              << "/jeux/pfx";
+    QTest::newRow("trailing slashes dropped") << true << "/jeux/pfx//"
+                                              << "/jeux/pfx";
+    QTest::newRow("the root") << true << "/"
+                              << "/";
+    QTest::newRow("empty") << true << ""
+                           << "-";
+    QTest::newRow("relative") << true << "jeux/pfx"
+                              << "-";
+    QTest::newRow("dot") << true << "./pfx"
+                         << "-";
+    QTest::newRow("tilde no shell expanded") << true << "~/jeux/pfx"
+                                             << "-";
+}
+
+void TestWinePath::winePrefixAsWineReadsIt() {
+    QFETCH(bool, set);
+    QFETCH(QString, variable);
+    QFETCH(QString, prefix);
+    const QByteArray value = variable.toUtf8();
+    const auto found = winpath::winePrefixOf(set ? value.constData() : nullptr, "/home/joueur");
+    QCOMPARE(found ? QString::fromStdString(*found) : QStringLiteral("-"), prefix);
+}
+
+// A relative WINEPREFIX names no drive: the write fails, and nothing lands under the working
+// directory.
+void TestWinePath::prefixWineRefusesIsNoDrive() {
+    qputenv("WINEPREFIX", "prefix");
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root_->path()));
+    const auto before = snapshot(root_->path());
+    bool failed = false;
+    try {
+        TIniFile("C:\\Windows\\Quorbel.ini").WriteString("setup", "wm", "6");
+    } catch (const Exception&) {
+        failed = true;
+    }
+    QDir::setCurrent(previous);
+    QVERIFY2(failed, "a key was written through a relative WINEPREFIX");
+    QCOMPARE(snapshot(root_->path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestWinePath)

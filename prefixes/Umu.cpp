@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// umu-launcher, run by itself without WINEPREFIX, makes each game's prefix in ~/Games/umu/<game
+// id> (umu-default without one), named as the folder is.
+#include "Candidates.h"
+#include "Files.h"
+
+namespace prefixes {
+
+void findUmuPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+    const std::string folder = user.home + "/Games/umu";
+    for (const files::Entry& entry : places.list(folder).value_or(files::Entries()))
+        found.push_back({Manager::Umu, entry.name, folder + "/" + entry.name});
+}
+
+} // namespace prefixes

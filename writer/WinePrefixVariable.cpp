@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WinePrefixVariable.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace winpath {
+
+std::optional<std::string> winePrefixOf(const char* variable, const std::string& home) {
+    if (variable == nullptr)
+        return home + "/.wine";
+    std::string prefix = variable;
+    if (!prefix.starts_with('/'))
+        return std::nullopt;
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    return prefix;
+}
+
+std::optional<std::string> currentWinePrefix() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+    }
+    return winePrefixOf(std::getenv("WINEPREFIX"), home);
+}
+
+} // namespace winpath
