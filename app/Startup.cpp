@@ -18,7 +18,7 @@
 
 void prepareDisplay() {
     desktop::choosePlatform();
-    desktop::scaleForGameMode(kMainDesignHeight);
+    desktop::scaleForGameMode(QSize(kMainDesignWidth, kMainDesignHeight));
 }
 
 void startUp(forms::TApplication& application) {

@@ -11,8 +11,8 @@
 #        pointer are real (NAME_wm);
 #   WM_ONLY  registers only that run, for a test that means nothing without a window manager.
 #   GAME_MODE  registers only runs in Game Mode (the environment gamescope gives its programs),
-#        on X servers of their own with the screens of a Steam Deck and of a TV (NAME_1280x800,
-#        NAME_1920x1080).
+#        on X servers of their own with the screens of a Steam Deck, of a TV and of the Deck's panel
+#        upright (NAME_1280x800, NAME_1920x1080, NAME_800x1280).
 # velandor_add_test_run(NAME RUN_OF test [ENVIRONMENT vars...] [TIMEOUT s] [GUI])
 #   runs the program of an earlier `test` once more, with `vars` added to its environment: the
 #   same suite at another scale or resolution.
@@ -77,7 +77,7 @@ function(velandor_add_test name)
         return()
     endif()
     if(T_GAME_MODE)
-        foreach(screen 1280x800 1920x1080)
+        foreach(screen 1280x800 1920x1080 800x1280)
             _velandor_add_run(${name}_${screen} "${T_TIMEOUT}"
                               "QT_QPA_PLATFORM=xcb;GAMESCOPE_WAYLAND_DISPLAY=gamescope-0"
                               ${VELANDOR_X_SERVER} -s "-screen 0 ${screen}x24 -dpi 96"

@@ -15,6 +15,7 @@
 #include "ScreenResolution.h"
 #include "ui_Main.h"
 #include "VersionTexts.h"
+#include "WakeOnChange.h"
 
 #include <array>
 #include <QTimer>
@@ -27,6 +28,10 @@ namespace {
 std::unique_ptr<TIniFile> IniWriter;
 
 constexpr int kLargeFontsDpi = 120;
+
+// The design asks for 1 ms; its own platform never ticked a window timer under 10 ms
+// (USER_TIMER_MINIMUM), which is what a person saw.
+constexpr int kTimerIntervalMs = 10;
 
 const char* const kLargeFontsWarning =
     "Vous utilisez actuellement le mode Grandes Polices de Windows. Le logiciel est optimisé pour "
@@ -86,8 +91,12 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
                           &TFormPrincipal::BtnQuitterClick);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
+    Timer1->setInterval(kTimerIntervalMs);
     forms::connectHandler(Timer1, &QTimer::timeout, this, &TFormPrincipal::Timer1Timer);
+    // The rules read the choices' checks and enabled flags, and the caption of RBDrv1, which only
+    // they set: while none of these changes, a tick would find what the last one left.
+    const auto buttons = choiceButtons(*ui);
+    forms::wakeOnChange(*Timer1, QList<QAbstractButton*>(buttons.begin(), buttons.end()));
     Timer1->start();
 
     // The creation event, like every handler: a failure there is shown, and the window is made.
@@ -107,11 +116,14 @@ void TFormPrincipal::FormCreate() {
         forms::Application->Terminate();
 }
 
+// A tick that finds nothing to change puts the timer to sleep until a choice changes.
 void TFormPrincipal::Timer1Timer() {
     const OptionState before = readOptions();
     OptionState after = before;
     if (applyAvailabilityRules(after))
         showOptions(before, after);
+    else
+        Timer1->stop();
 }
 
 void TFormPrincipal::BtnDefautClick() {

@@ -45,5 +45,6 @@ private:
 
 extern TFormPrincipal* FormPrincipal;
 
-// The main window's height at 100 %, as designed (Main.ui).
+// The main window's size at 100 %, as designed (Main.ui).
+inline constexpr int kMainDesignWidth = VELANDOR_MAIN_DESIGN_WIDTH;
 inline constexpr int kMainDesignHeight = VELANDOR_MAIN_DESIGN_HEIGHT;

@@ -2,15 +2,14 @@
 // The start-up benchmark's yardstick: the bare window as a program of its own, built apart from
 // Velandor and linked with Qt alone, so that every library the program maps beyond Qt shows in
 // the comparison. The benchmark runs it as
-//   velandor_bare_window --child MEASURE bare|bare-timer
-// (bare-timer: with a 1 ms timer running); without arguments it only shows the window.
+//   velandor_bare_window --child MEASURE bare
+// without arguments it only shows the window.
 #include "BareWindow.h"
 #include "Measurement.h"
 
 #include <cstring>
 #include <memory>
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     const bool measured = argc == 4 && std::strcmp(argv[1], "--child") == 0;
@@ -22,11 +21,6 @@ int main(int argc, char** argv) {
     BareWindow window;
     if (measurement)
         measurement->watch(window);
-    QTimer ticker;
-    if (measured && std::strcmp(argv[3], "bare-timer") == 0) {
-        QObject::connect(&ticker, &QTimer::timeout, [] {});
-        ticker.start(1);
-    }
     window.show();
     window.activateWindow(); // as the main window does when it shows
     return application.exec();

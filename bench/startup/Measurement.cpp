@@ -24,13 +24,19 @@ long long monotonicNs() {
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
-double cpuSeconds() {
+// The whole process's: every thread's, those that ended included.
+struct Usage {
+    double cpuSeconds = 0;
+    long contextSwitches = 0;
+};
+
+Usage usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) {
         return double(t.tv_sec) + double(t.tv_usec) / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
 }
 
 // A "Vm...:" line of /proc/self/status, in KiB: VmHWM is the peak resident size so far.
@@ -104,10 +110,15 @@ Measurement::Measurement(QApplication& application, const char* measure)
         }
         QTimer::singleShot(kSettleMs, [&watch, measure] {
             if (std::strcmp(measure, "idle") == 0) {
-                const double start = cpuSeconds();
                 std::printf("settled-rss-kb %ld\n", statusKb("VmRSS"));
-                QTimer::singleShot(kIdleMs, [start] {
-                    std::printf("cpu %.4f\n", cpuSeconds() - start);
+                const Usage start = usage();
+                const long long startNs = monotonicNs();
+                QTimer::singleShot(kIdleMs, [start, startNs] {
+                    const Usage end = usage();
+                    const double seconds = double(monotonicNs() - startNs) / 1e9;
+                    std::printf("cpu %.4f\n", end.cpuSeconds - start.cpuSeconds);
+                    std::printf("wakeups-per-s %.2f\n",
+                                double(end.contextSwitches - start.contextSwitches) / seconds);
                     finish();
                 });
             } else {

@@ -11,8 +11,10 @@ class QWidget;
 //   startup  first-paint          the CLOCK_MONOTONIC time of the window's first paint, in ns
 //            first-paint-peak-kb  the peak resident size up to that paint
 //   idle     cpu                  CPU seconds used over 10 s of the shown, idle window
+//            wakeups-per-s        context switches of all its threads per second over those
+//                                 10 s: each one a time a thread went to sleep or was preempted
 //            settled-rss-kb       the resident size once settled, 1 s after the first paint
-//   paints   paints               paint events in the window during 5 s of steady ticks
+//   paints   paints               paint events in the window during 5 s idle, the choices settled
 // Made before the window, so that it sees the window's first paint; `measure` names the measure.
 class Measurement {
 public:

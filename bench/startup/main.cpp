@@ -5,11 +5,13 @@
 //     bare window with about thirty child widgets (median of RUNS alternating runs, as ratios);
 //     what the program loads once it has painted (the large icon sizes) shows in the RSS of the
 //     idle window, reported beside;
-//   - CPU used over 10 s by the idle, shown main window against a bare window with a 1 ms timer
-//     (median of 3 alternating runs);
-//   - paint events in the main window during 5 s of steady ticks.
-// Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU at most
-// 1.2 x the bare timer window, no repaint. Needs a display; from the build directory:
+//   - CPU used and wake-ups (context switches of all threads) over 10 s of the idle, shown main
+//     window against the bare window's, on the desktop and in Game Mode (the environment that
+//     gamescope gives its programs, with no controller connected), median of 5 alternating runs;
+//   - paint events in the main window during 5 s idle, the choices settled.
+// Goals: start-up at most 1.10 x and peak RSS at most 1.05 x the bare window, idle CPU and
+// wake-ups at most 1.2 x the bare window's, no repaint. Needs a display; from the build
+// directory:
 // usage: xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bench/startup/velandor_startup_bench
 // [RUNS]
 #include "Child.h"
@@ -32,7 +34,24 @@ extern char** environ;
 namespace {
 
 const char* const kChildMarker = "VELANDOR_STARTUP_BENCH_CHILD";
-constexpr int kIdleRuns = 3;
+constexpr int kIdleRuns = 5;
+
+enum class Session { Desktop, GameMode };
+
+// This process's environment, in Game Mode with what gamescope gives every program it runs, and
+// on the desktop without it.
+std::vector<std::string> environmentFor(Session session) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        if (entry.rfind("GAMESCOPE_WAYLAND_DISPLAY=", 0) != 0 &&
+            entry.rfind("XDG_CURRENT_DESKTOP=", 0) != 0)
+            environment.push_back(entry);
+    }
+    if (session == Session::GameMode)
+        environment.emplace_back("GAMESCOPE_WAYLAND_DISPLAY=gamescope-0");
+    return environment;
+}
 
 struct Outcome {
     std::map<std::string, double> values; // the child's "key value" lines
@@ -47,7 +66,8 @@ long long monotonicNs() {
 
 // Runs the program that shows `subject`, measuring `measure`: this one again for the program, the
 // bare window's own for the others.
-Outcome runChildProcess(const char* self, const char* measure, const char* subject) {
+Outcome runChildProcess(const char* self, const char* measure, const char* subject,
+                        Session session = Session::Desktop) {
     if (std::strcmp(subject, "velandor") != 0)
         self = BARE_WINDOW_PROGRAM;
     int pipeEnds[2];
@@ -63,10 +83,16 @@ Outcome runChildProcess(const char* self, const char* measure, const char* subje
     char* argv[] = {const_cast<char*>(self), child.data(), const_cast<char*>(measure),
                     const_cast<char*>(subject), nullptr};
 
+    std::vector<std::string> environment = environmentFor(session);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     Outcome outcome;
     pid_t pid = 0;
     outcome.spawnedNs = monotonicNs();
-    if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, self, &actions, nullptr, argv, envp.data()) != 0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
@@ -153,26 +179,37 @@ int main(int argc, char** argv) {
         verdict(rssRatio <= 1.05));
 
     // Idle runs are long and few: alternate them too, and take the median of each.
-    std::map<std::string, std::vector<double>> idleCpu, settledMb;
-    for (int run = 0; run < kIdleRuns; ++run) {
-        for (const char* subject : {"velandor", "bare-timer"}) {
-            const Outcome outcome = runChildProcess(path, "idle", subject);
-            idleCpu[subject].push_back(outcome.values.at("cpu"));
-            settledMb[subject].push_back(outcome.values.at("settled-rss-kb") / 1024.0);
+    for (const Session session : {Session::Desktop, Session::GameMode}) {
+        const char* const where = session == Session::Desktop ? "desktop" : "Game Mode";
+        std::map<std::string, std::vector<double>> idleCpu, wakeups, settledMb;
+        for (int run = 0; run < kIdleRuns; ++run) {
+            for (const char* subject : {"velandor", "bare"}) {
+                const Outcome outcome = runChildProcess(path, "idle", subject, session);
+                idleCpu[subject].push_back(outcome.values.at("cpu"));
+                wakeups[subject].push_back(outcome.values.at("wakeups-per-s"));
+                settledMb[subject].push_back(outcome.values.at("settled-rss-kb") / 1024.0);
+            }
         }
+        std::printf("%s: RSS once settled, 1 s after the first paint (median of %d): velandor "
+                    "%.1f MiB, bare window %.1f MiB\n",
+                    where, kIdleRuns, median(settledMb["velandor"]), median(settledMb["bare"]));
+        const double cpuVelandor = median(idleCpu["velandor"]);
+        const double cpuBare = median(idleCpu["bare"]);
+        const double cpuRatio = cpuVelandor / cpuBare;
+        std::printf("%s: idle CPU over 10 s (median of %d): velandor %.3f s, bare window %.3f s, "
+                    "ratio %.2f (%s)\n",
+                    where, kIdleRuns, cpuVelandor, cpuBare, cpuRatio, verdict(cpuRatio <= 1.2));
+        const double wakeupsVelandor = median(wakeups["velandor"]);
+        const double wakeupsBare = median(wakeups["bare"]);
+        const double wakeupsRatio = wakeupsVelandor / wakeupsBare;
+        std::printf("%s: idle wake-ups per second over 10 s (median of %d): velandor %.1f, bare "
+                    "window %.1f, ratio %.2f (%s)\n",
+                    where, kIdleRuns, wakeupsVelandor, wakeupsBare, wakeupsRatio,
+                    verdict(wakeupsRatio <= 1.2));
     }
-    std::printf("RSS once settled, 1 s after the first paint (median of %d): velandor %.1f MiB, "
-                "bare window %.1f MiB\n",
-                kIdleRuns, median(settledMb["velandor"]), median(settledMb["bare-timer"]));
-    const double cpuVelandor = median(idleCpu["velandor"]);
-    const double cpuBare = median(idleCpu["bare-timer"]);
-    const double cpuRatio = cpuVelandor / cpuBare;
-    std::printf("idle CPU over 10 s (median of %d): velandor %.3f s, bare window with a 1 ms timer "
-                "%.3f s, ratio %.2f (%s)\n",
-                kIdleRuns, cpuVelandor, cpuBare, cpuRatio, verdict(cpuRatio <= 1.2));
 
     const double paints = runChildProcess(path, "paints", "velandor").values.at("paints");
-    std::printf("paint events in the main window during 5 s of steady ticks: %.0f (%s)\n", paints,
-                verdict(paints == 0));
+    std::printf("paint events in the main window during 5 s idle, the choices settled: %.0f (%s)\n",
+                paints, verdict(paints == 0));
     return 0;
 }

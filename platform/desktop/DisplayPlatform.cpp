@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayPlatform.h"
 
+#include "QtEnvironment.h"
+
 #include <QtGlobal>
 
 namespace desktop {
@@ -8,7 +10,7 @@ namespace desktop {
 void choosePlatform() {
     const QByteArray platform = platformToRequest(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
     if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
+        setForQtAlone("QT_QPA_PLATFORM", platform);
 }
 
 } // namespace desktop

@@ -17,8 +17,9 @@ namespace desktop {
 // - Elsewhere (a Qt without X11): nothing.
 QByteArray platformToRequest(const QByteArray& userPlatform, const QByteArray& display);
 
-// Applies platformToRequest to this process's environment. Call before the application object
-// exists; a "-platform" argument on the command line still wins over it.
+// Applies platformToRequest to this process's environment, for Qt alone (QtEnvironment.h). Call
+// before the application object exists; a "-platform" argument on the command line still wins
+// over it.
 void choosePlatform();
 
 } // namespace desktop

@@ -3,6 +3,8 @@
 
 #include "GameMode_p.h"
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -38,10 +40,11 @@ bool isGameModeSession(const QByteArray& gamescopeWaylandDisplay,
     return false;
 }
 
-qreal gameModeScale(int screenHeight, int designHeight) {
-    if (screenHeight <= 0 || designHeight <= 0)
+qreal gameModeScale(const QSize& screen, const QSize& design) {
+    if (screen.isEmpty() || design.isEmpty())
         return 1.0;
-    return qreal(screenHeight) / qreal(designHeight);
+    return std::min(qreal(screen.width()) / qreal(design.width()),
+                    qreal(screen.height()) / qreal(design.height()));
 }
 
 QString screenKeyboardOpenRequest(const QRect& fieldOnScreen) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 namespace desktop {
@@ -22,14 +23,15 @@ bool isGameModeSession(const QByteArray& gamescopeWaylandDisplay, const QByteArr
 // Whether this program runs in Game Mode (its environment at start-up; never on Windows).
 bool inGameMode();
 
-// The scale at which a window `designHeight` pixels high at 100 % fills a screen `screenHeight`
-// pixels high.
-qreal gameModeScale(int screenHeight, int designHeight);
+// The largest scale at which a window of `design` pixels at 100 % fits a screen of `screen`
+// pixels: it fills the screen's height, or its width where the screen is narrower than the window
+// (a portrait screen).
+qreal gameModeScale(const QSize& screen, const QSize& design);
 // Before the application object exists: in Game Mode, Qt draws every window at the scale at which
-// the main window (`designHeight` at 100 %) fills the screen's height, so that the compositor
-// shows it pixel for pixel instead of magnifying a small window. A scale the user chose
-// (QT_SCALE_FACTOR) is left as it is.
-void scaleForGameMode(int designHeight);
+// the main window (`design` at 100 %) fills the screen, so that the compositor shows it pixel for
+// pixel instead of magnifying a small window. A scale the user chose (QT_SCALE_FACTOR) is left as
+// it is; the one set here is Qt's alone (QtEnvironment.h).
+void scaleForGameMode(const QSize& design);
 
 // The controller's buttons, as the program uses them.
 enum class PadButton {

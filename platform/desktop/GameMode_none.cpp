@@ -9,7 +9,7 @@ bool inGameMode() {
     return false;
 }
 
-void scaleForGameMode(int) {}
+void scaleForGameMode(const QSize&) {}
 
 Gamepad* Gamepad::start(QObject*) {
     return nullptr;

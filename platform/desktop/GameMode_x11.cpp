@@ -3,28 +3,32 @@
 // output (1280x800 on the Steam Deck).
 #include "GameMode.h"
 #include "GameMode_p.h"
+#include "QtEnvironment.h"
 #include "SdlGamepad.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <xcb/xcb.h>
 
 namespace desktop {
 
 namespace {
 
-// The height of the X screen the program will show on, or 0 when there is none.
-int screenHeight() {
+// The size of the X screen the program will show on, empty when there is none.
+QSize screenSize() {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    int height = 0;
+    QSize size;
     if (xcb_connection_has_error(connection) == 0) {
         xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         for (int i = 0; screens.rem > 0 && i < screenNumber; ++i)
             xcb_screen_next(&screens);
         if (screens.rem > 0)
-            height = screens.data->height_in_pixels;
+            size = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
     }
     xcb_disconnect(connection);
-    return height;
+    return size;
 }
 
 } // namespace
@@ -35,12 +39,12 @@ bool inGameMode() {
     return gameMode;
 }
 
-void scaleForGameMode(int designHeight) {
+void scaleForGameMode(const QSize& design) {
     if (!inGameMode() || !qgetenv("QT_SCALE_FACTOR").isEmpty())
         return;
-    const int height = screenHeight();
-    if (height > 0)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(gameModeScale(height, designHeight), 'g', 8));
+    const QSize screen = screenSize();
+    if (!screen.isEmpty())
+        setForQtAlone("QT_SCALE_FACTOR", QByteArray::number(gameModeScale(screen, design), 'g', 8));
 }
 
 Gamepad* Gamepad::start(QObject* parent) {
@@ -49,13 +53,22 @@ Gamepad* Gamepad::start(QObject* parent) {
     SdlLibrary* sdl = SdlLibrary::load();
     if (sdl == nullptr)
         return nullptr;
-    return new SdlGamepad(*sdl, parent);
+    return SdlGamepad::start(*sdl, parent);
 }
 
-// As SDL itself asks: Steam takes its own URLs from the desktop's opener.
+// As SDL itself asks: Steam takes its own URLs from the desktop's opener. SDL waits for the
+// opener to start, so one thread of the application's does it, in the order asked (open, then
+// close), and the window goes on meanwhile.
 void sendScreenKeyboardRequest(const QString& url) {
-    if (SdlLibrary* sdl = SdlLibrary::load(); sdl != nullptr)
-        sdl->openUrl(url.toUtf8());
+    static QPointer<QThreadPool> requests;
+    if (requests == nullptr) {
+        requests = new QThreadPool(QCoreApplication::instance());
+        requests->setMaxThreadCount(1);
+    }
+    requests->start([request = url.toUtf8()] {
+        if (SdlLibrary* sdl = SdlLibrary::load(); sdl != nullptr)
+            sdl->openUrl(request);
+    });
 }
 
 } // namespace desktop

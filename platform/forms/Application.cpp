@@ -8,6 +8,7 @@
 #include "MessageDialog.h"
 #include "Overlay.h"
 #include "Picture.h"
+#include "QtEnvironment.h"
 
 #include <limits>
 #include <QDir>
@@ -54,6 +55,8 @@ constexpr int kLargestEarlyIconSize = 48;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    // Qt has read what the program set for it; the programs it starts get the user's settings.
+    desktop::restoreUserEnvironment();
     // A failure in the desktop layer's event handling is shown as any other handler's.
     desktop::setFailureHandling(&handleFailure);
     // The program ends when its main window closes, not when its last window does.

@@ -118,8 +118,26 @@ public:
         connect(&application, &QApplication::focusChanged, this,
                 [this](QWidget* before, QWidget* now) { focusMoved(before, now); });
         focusMoved(nullptr, QApplication::focusWidget());
+        application.installEventFilter(this);
     }
 
+protected:
+    // A window drawn in the main one is raised once it has the focus (TForm::Show): the mark
+    // stays over it, else the focused control in front would show no mark.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ZOrderChange || !watched->isWidgetType())
+            return false;
+        QWidget* parent = static_cast<QWidget*>(watched)->parentWidget();
+        if (parent == nullptr || watched->objectName() == FocusMark::kName)
+            return false;
+        if (QWidget* mark =
+                parent->findChild<QWidget*>(FocusMark::kName, Qt::FindDirectChildrenOnly);
+            mark != nullptr && mark->isVisible())
+            mark->raise();
+        return false;
+    }
+
+public:
     void listenTo(desktop::Gamepad& gamepad) {
         connect(
             &gamepad, &desktop::Gamepad::pressed, this,

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop layer's fallback, for a desktop with nothing of its own: Qt's choice of platform,
 // no frame known before a window shows, every window in the taskbar, Qt's reading of the
-// resolution. Built and run wherever the program uses another desktop's files, so that it keeps
-// working for the desktops that need it.
+// resolution, never Game Mode. Built and run wherever the program uses another desktop's files, so
+// that it keeps working for the desktops that need it.
 #include "DisplayPlatform.h"
 #include "FrameExtents.h"
+#include "GameMode.h"
 #include "ScreenResolution.h"
 #include "TaskbarEntry.h"
 
@@ -58,6 +59,19 @@ private slots:
         QCOMPARE(window.windowFlags(), flags);
         QCOMPARE(window.windowType(), Qt::Window);
         QVERIFY(window.parentWidget() == nullptr);
+    }
+
+    // Not even where gamescope's variable says so: nothing scaled, no gamepad, no keyboard.
+    void neverInGameMode() {
+        qputenv("GAMESCOPE_WAYLAND_DISPLAY", "gamescope-0");
+        qunsetenv("QT_SCALE_FACTOR");
+        QVERIFY(!desktop::inGameMode());
+        desktop::scaleForGameMode(QSize(430, 437));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+        QVERIFY(desktop::Gamepad::start(this) == nullptr);
+        desktop::openScreenKeyboard(QRect(0, 0, 100, 20));
+        desktop::closeScreenKeyboard();
+        qunsetenv("GAMESCOPE_WAYLAND_DISPLAY");
     }
 
     void resolutionAsQtReadsIt() {

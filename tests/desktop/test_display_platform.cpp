@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform plugin chosen before the application object exists, unless the user chose one: on
 // Linux X11 wherever an X server is reachable, on Windows Qt's own plugin with the font engine that
-// can draw the design's bitmap face.
+// can draw the design's bitmap face; and the user's own choice given back once Qt has read it, for
+// the programs this one starts.
 #include "DisplayPlatform.h"
 #include "PlatformChoiceRows.h"
+#include "QtEnvironment.h"
 
 #include <QTest>
 
@@ -38,6 +40,12 @@ private slots:
         desktop::choosePlatform();
         QCOMPARE(qgetenv("QT_QPA_PLATFORM"), used);
         QCOMPARE(qgetenv("DISPLAY"), display);
+
+        // (Windows keeps no empty variable: a user's empty choice is no choice there.)
+        desktop::restoreUserEnvironment();
+        QCOMPARE(qgetenv("QT_QPA_PLATFORM"), userPlatform);
+        if (!userChose)
+            QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     }
 };
 

@@ -30,18 +30,32 @@ private slots:
         QCOMPARE(desktop::isGameModeSession(gamescopeDisplay, currentDesktop), gameMode);
     }
 
+    // The main window, drawn at the scale, fits the screen and fills it along one side: its
+    // height, or its width on a screen narrower than the window (the Deck's panel upright).
     void scale_data() {
-        QTest::addColumn<int>("screenHeight");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("Steam Deck") << 800 << 800.0 / 437.0;
-        QTest::newRow("TV") << 1080 << 1080.0 / 437.0;
-        QTest::newRow("no screen: as designed") << 0 << 1.0;
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("Steam Deck") << QSize(1280, 800) << "height";
+        QTest::newRow("TV") << QSize(1920, 1080) << "height";
+        QTest::newRow("4:3 screen") << QSize(1024, 768) << "height";
+        QTest::newRow("the Deck's panel upright") << QSize(800, 1280) << "width";
+        QTest::newRow("a shade narrower than the window") << QSize(860, 900) << "width";
     }
     void scale() {
-        QFETCH(int, screenHeight);
-        QFETCH(double, scale);
-        QCOMPARE(desktop::gameModeScale(screenHeight, 437), scale);
+        QFETCH(QSize, screen);
+        QFETCH(QString, filled);
+        const QSize design(430, 437);
+        const qreal scale = desktop::gameModeScale(screen, design);
+        const QSize drawn(qRound(design.width() * scale), qRound(design.height() * scale));
+        QVERIFY2(drawn.width() <= screen.width() && drawn.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+        if (filled == QLatin1String("height"))
+            QCOMPARE(drawn.height(), screen.height());
+        else
+            QCOMPARE(drawn.width(), screen.width());
     }
+
+    void noScreenAsDesigned() { QCOMPARE(desktop::gameModeScale(QSize(), QSize(430, 437)), 1.0); }
 };
 
 QTEST_APPLESS_MAIN(TestGameModeSession)

@@ -4,6 +4,8 @@
 // Runs the program's start-up in a process of its own (startup_probe, beside the test), on a
 // screen of the given resolution with the given answer to the first box, and reads what it
 // reports; shared by the large-fonts tests.
+#include "MessageTexts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -11,12 +13,7 @@
 #include <QStringList>
 
 // The large-fonts warning as the probe reports it: "box <kind> <buttons> <caption>: <text>".
-inline const QString kWarning =
-    QStringLiteral("box 1 1 Avertissement: Vous utilisez actuellement le mode Grandes Polices de "
-                   "Windows. Le logiciel "
-                   "est optimisé pour fonctionner en Petites Polices et apparaîtra fortement "
-                   "disproportionné si vous le lancez avec le mode Grandes Polices. Voulez-vous "
-                   "continuer malgré tout ?");
+inline const QString kWarning = QStringLiteral("box 1 1 Avertissement: ") + expected::kLargeFonts;
 
 // A failure of the warning itself, shown by the default handling with the program's title.
 inline const QString kFailureShown = QStringLiteral(

@@ -4,7 +4,8 @@
 // reports on standard output what happened:
 //   box <kind> <buttons> <caption>: <text>   for each box shown during start-up
 //   windows <n>                   how many of the three windows exist after start-up
-//   closing                       the main window ran its timer for a while and is closed here
+//   closing                       the main window's loop ran on its own for a while (its timer
+//                                 ticked, then half a second passed) and it is closed here
 //   ended                         the message loop returned
 // usage: startup_probe DPI ANSWER   (DPI "screen": the screen's own resolution)
 #include "About.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// Enough ticks to be sure the loop ran on its own rather than ending on a posted request.
-constexpr int kTicksBeforeClosing = 50;
+// Long enough to be sure the loop ran on its own rather than ending on a posted request.
+constexpr int kRunMsBeforeClosing = 500;
 constexpr int kWatchdogMs = 20000;
 
 } // namespace
@@ -56,14 +57,18 @@ int main(int argc, char** argv) {
     std::printf("windows %d\n", int(FormPrincipal != nullptr) + int(FormAide != nullptr) +
                                     int(FormAbout != nullptr));
 
-    int ticks = 0;
     QTimer* timer = FormPrincipal->findChild<QTimer*>(QStringLiteral("Timer1"));
-    QObject::connect(timer, &QTimer::timeout, FormPrincipal, [&ticks] {
-        if (++ticks == kTicksBeforeClosing && FormPrincipal->isVisible()) {
-            std::printf("closing\n");
-            FormPrincipal->Close();
-        }
-    });
+    QObject::connect(
+        timer, &QTimer::timeout, FormPrincipal,
+        [] {
+            QTimer::singleShot(kRunMsBeforeClosing, FormPrincipal, [] {
+                if (FormPrincipal->isVisible()) {
+                    std::printf("closing\n");
+                    FormPrincipal->Close();
+                }
+            });
+        },
+        Qt::SingleShotConnection);
     QTimer::singleShot(kWatchdogMs, [] {
         std::printf("watchdog\n");
         std::fflush(stdout);

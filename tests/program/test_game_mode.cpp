@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program in Game Mode (a gamescope session), on the screen of a Steam Deck and of a TV: drawn
-// at the scale at which its main window fills the screen's height, so that the compositor shows it
-// pixel for pixel; help, About and every box drawn over the main window, in front, with the
-// keyboard, legible; closing one gives the main window the keyboard back, where it was.
+// The program in Game Mode (a gamescope session), on the screen of a Steam Deck, of a TV and of
+// the Deck's panel upright: drawn at the scale at which its main window fills the screen, so that
+// the compositor shows it pixel for pixel; help, About and every box drawn over the main window, in
+// front, with the keyboard, legible; closing one gives the main window the keyboard back, where it
+// was.
 #include "GameMode.h"
 #include "MessageDialog.h"
+#include "MessageTexts.h"
 #include "StartedProgram.h"
 
 #include <functional>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -53,6 +57,7 @@ struct Seen {
     bool shown = false;
     bool partOfMainWindow = false; // drawn over its controls, never a window beside it
     bool onMainWindow = false;     // inside the main window's area
+    int width = 0;
     bool hasKeyboard = false;
     bool raisedEdge = false; // drawn with a window's edge, lighter than its ground at the top left
                              // and darker at the bottom right
@@ -93,6 +98,7 @@ bool hasRaisedEdge(QWidget& window) {
 Seen look(QWidget& window) {
     Seen seen;
     seen.shown = window.isVisible();
+    seen.width = window.width();
     seen.partOfMainWindow = !window.isWindow() && window.window() == FormPrincipal;
     seen.onMainWindow =
         FormPrincipal->rect().contains(QRect(window.mapTo(FormPrincipal, QPoint()), window.size()));
@@ -103,6 +109,18 @@ Seen look(QWidget& window) {
     seen.letterHeight = lowercaseInkHeight(text != nullptr ? text->font() : window.font(),
                                            window.devicePixelRatioF());
     return seen;
+}
+
+// A variable as the environment held it when this process started (not as it holds it now):
+// "unset" when it held none.
+QByteArray valueAtStart(const QByteArray& name) {
+    QFile environment(QStringLiteral("/proc/self/environ"));
+    if (!environment.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/environ");
+    for (const QByteArray& variable : environment.readAll().split('\0'))
+        if (variable.startsWith(name + '='))
+            return variable.mid(name.size() + 1);
+    return "unset";
 }
 
 // The box that shows, over the main window or as a window of its own.
@@ -120,7 +138,8 @@ class TestGameMode : public QObject {
 
     // Shows a box as a handler does, looks at it once it has the keyboard, and closes it with its
     // close box; returns what was seen and the box's answer.
-    std::pair<Seen, int> showBox(forms::MessageKind kind, forms::MessageButtons buttons) {
+    std::pair<Seen, int> showBox(const QString& text, forms::MessageKind kind,
+                                 forms::MessageButtons buttons) {
         Seen seen;
         int answer = 0;
         QTimer looker;
@@ -139,7 +158,7 @@ class TestGameMode : public QObject {
             if (QWidget* box = shownBox())
                 box->close();
         });
-        answer = forms::MessageDlg(QStringLiteral("Le fichier a été configuré."), kind, buttons, 0);
+        answer = forms::MessageDlg(text, kind, buttons, 0);
         return {seen, answer};
     }
 
@@ -157,17 +176,41 @@ private slots:
 
     void recognised() { QVERIFY(desktop::inGameMode()); }
 
-    // The compositor shows a window as large as its screen pixel for pixel.
-    void mainWindowFillsTheScreensHeight() {
+    // The compositor shows a window as large as its screen pixel for pixel: the main window fits
+    // the screen, and fills its height, or its width on a screen narrower than the window.
+    void mainWindowFillsTheScreen() {
         const QScreen* screen = FormPrincipal->screen();
         const qreal ratio = FormPrincipal->devicePixelRatioF();
-        const int screenHeight = qRound(screen->geometry().height() * screen->devicePixelRatio());
-        QCOMPARE(qRound(FormPrincipal->height() * ratio), screenHeight);
-        QCOMPARE(FormPrincipal->height(), kMainDesignHeight);
-        QVERIFY(FormPrincipal->geometry().top() >= 0);
+        const QSize screenSize = screen->geometry().size() * screen->devicePixelRatio();
+        const QSize drawn = FormPrincipal->size() * ratio;
+        const QString sizes = QStringLiteral("window %1x%2 on a screen %3x%4")
+                                  .arg(drawn.width())
+                                  .arg(drawn.height())
+                                  .arg(screenSize.width())
+                                  .arg(screenSize.height());
+        QVERIFY2(drawn.width() <= screenSize.width() && drawn.height() <= screenSize.height(),
+                 qPrintable(sizes));
+        QVERIFY2(qAbs(drawn.width() - screenSize.width()) <= 1 ||
+                     qAbs(drawn.height() - screenSize.height()) <= 1,
+                 qPrintable(sizes));
+        QCOMPARE(FormPrincipal->size(), QSize(kMainDesignWidth, kMainDesignHeight));
+        QVERIFY(FormPrincipal->geometry().top() >= 0 && FormPrincipal->geometry().left() >= 0);
         // Drawn at that scale with the outline face, whose letters scale with the window.
         QVERIFY2(lowercaseInkHeight(FormPrincipal->font(), ratio) >= kLeastLetterHeight,
                  qPrintable(QString::number(lowercaseInkHeight(FormPrincipal->font(), ratio))));
+    }
+
+    // The scale and the platform the program set for Qt are its own: what it starts sees the
+    // user's settings.
+    void programsStartedSeeTheUsersSettings() {
+        QVERIFY(FormPrincipal->devicePixelRatioF() > 1.0);
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("echo \"${QT_SCALE_FACTOR-unset} ${QT_QPA_PLATFORM-unset}\"")});
+        QVERIFY(shell.waitForFinished(10000));
+        QCOMPARE(shell.readAllStandardOutput().trimmed(),
+                 valueAtStart("QT_SCALE_FACTOR") + ' ' + valueAtStart("QT_QPA_PLATFORM"));
     }
 
     void windowsInFront_data() {
@@ -219,19 +262,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), opener);
     }
 
+    // With the program's longest texts of each kind: a box is never wider than the main window.
     void boxesInFront_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("closeBoxAnswer");
-        QTest::newRow("Information") << int(forms::MessageKind::Information)
-                                     << int(forms::MessageButtons::Ok) << int(forms::IdCancel);
-        QTest::newRow("Erreur") << int(forms::MessageKind::Error) << int(forms::MessageButtons::Ok)
-                                << int(forms::IdCancel);
+        QTest::newRow("Information")
+            << expected::k32BitStandard16M << int(forms::MessageKind::Information)
+            << int(forms::MessageButtons::Ok) << int(forms::IdCancel);
+        QTest::newRow("Erreur") << expected::kWriteFailed << int(forms::MessageKind::Error)
+                                << int(forms::MessageButtons::Ok) << int(forms::IdCancel);
         QTest::newRow("large fonts warning")
-            << int(forms::MessageKind::Warning) << int(forms::MessageButtons::YesNo)
-            << int(forms::IdCancel);
+            << expected::kLargeFonts << int(forms::MessageKind::Warning)
+            << int(forms::MessageButtons::YesNo) << int(forms::IdCancel);
     }
     void boxesInFront() {
+        QFETCH(QString, text);
         QFETCH(int, kind);
         QFETCH(int, buttons);
         QFETCH(int, closeBoxAnswer);
@@ -239,10 +286,13 @@ private slots:
         before->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), before);
         const auto [seen, answer] =
-            showBox(forms::MessageKind(kind), forms::MessageButtons(buttons));
+            showBox(text, forms::MessageKind(kind), forms::MessageButtons(buttons));
         QVERIFY(seen.shown);
         QVERIFY(seen.partOfMainWindow);
-        QVERIFY(seen.onMainWindow);
+        QVERIFY2(seen.onMainWindow, qPrintable(QStringLiteral("a box %1 px wide over a main window "
+                                                              "%2 px wide")
+                                                   .arg(seen.width)
+                                                   .arg(FormPrincipal->width())));
         QVERIFY(seen.hasKeyboard);
         QVERIFY(seen.raisedEdge);
         QVERIFY2(seen.letterHeight >= kLeastLetterHeight,

@@ -31,13 +31,22 @@ public:
     }
 
     // Presses and releases a button.
-    Player& press(SDL_GameControllerButton button) {
-        steps_.push_back([this, button] {
-            SDL_JoystickSetVirtualButton(pad_, button, SDL_PRESSED);
+    Player& press(SDL_GameControllerButton button) { return hold(button).release(button); }
+    // Presses a button, or lets it go, and leaves it so.
+    Player& hold(SDL_GameControllerButton button) { return setButton(button, SDL_PRESSED); }
+    Player& release(SDL_GameControllerButton button) { return setButton(button, SDL_RELEASED); }
+    // Moves an axis to `value`, and leaves it there.
+    Player& move(SDL_GameControllerAxis axis, Sint16 value) {
+        steps_.push_back([this, axis, value] {
+            SDL_JoystickSetVirtualAxis(pad_, axis, value);
             return true;
         });
-        steps_.push_back([this, button] {
-            SDL_JoystickSetVirtualButton(pad_, button, SDL_RELEASED);
+        return *this;
+    }
+    // The next steps through another pad.
+    Player& with(SDL_Joystick* pad) {
+        steps_.push_back([this, pad] {
+            pad_ = pad;
             return true;
         });
         return *this;
@@ -57,6 +66,15 @@ public:
         });
         return *this;
     }
+    // Lets the program read the pad for `ms` milliseconds.
+    Player& pause(qint64 ms) {
+        steps_.push_back([this, ms, started = std::make_shared<qint64>(-1)] {
+            if (*started < 0)
+                *started = clock_.elapsed();
+            return clock_.elapsed() - *started >= ms;
+        });
+        return *this;
+    }
     // Runs `work` (a look at the windows) as a step.
     Player& then(std::function<void()> work) {
         steps_.push_back([work] {
@@ -70,6 +88,14 @@ public:
     QStringList missed() const { return missed_; }
 
 private:
+    Player& setButton(SDL_GameControllerButton button, Uint8 state) {
+        steps_.push_back([this, button, state] {
+            SDL_JoystickSetVirtualButton(pad_, button, state);
+            return true;
+        });
+        return *this;
+    }
+
     void step() {
         if (!clock_.isValid())
             clock_.start();
@@ -110,6 +136,46 @@ QWidget* shownBox() {
     return QApplication::activeModalWidget();
 }
 
+// The program's gamepad, and whether it reads the controllers now: it does nothing else on a timer.
+desktop::Gamepad* programGamepad() {
+    return qApp->findChild<desktop::Gamepad*>();
+}
+bool gamepadReads() {
+    for (const QTimer* timer : programGamepad()->findChildren<QTimer*>())
+        if (timer->isActive())
+            return true;
+    return false;
+}
+
+// A pad of SDL's own, which the program's SDL (the same library in this process) reads as a
+// player's controller.
+SDL_Joystick* attachPad(const char* name) {
+    SDL_VirtualJoystickDesc description;
+    SDL_zero(description);
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = name;
+    const int device = SDL_JoystickAttachVirtualEx(&description);
+    return device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+}
+
+void detachPad(SDL_Joystick* pad) {
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(pad);
+    SDL_JoystickClose(pad);
+    for (int device = 0; device < SDL_NumJoysticks(); ++device)
+        if (SDL_JoystickGetDeviceInstanceID(device) == instance)
+            SDL_JoystickDetachVirtual(device);
+}
+
+// The focus mark's colour where the main window, as drawn, shows the point `at` (in its own
+// coordinates).
+QRgb drawnAt(const QImage& drawn, QPointF at) {
+    const QPointF pixel = at * drawn.devicePixelRatio();
+    return drawn.pixel(int(pixel.x()), int(pixel.y()));
+}
+
 bool listHasRows() {
     QListWidget* list = openList();
     return list != nullptr && list->count() > 0 && list->item(0)->text() != kSearching;
@@ -132,23 +198,126 @@ private slots:
         desktop::ScreenKeyboardSeam::record();
         FormPrincipal->Show();
         QVERIFY(QTest::qWaitForWindowActive(FormPrincipal));
-        // The program reads the controllers once it has shown: the focus is marked then.
-        QTRY_VERIFY(FormPrincipal->findChild<QWidget*>(QStringLiteral("gamepadFocusMark")) !=
-                    nullptr);
         // The program's gamepad has started: SDL is the program's, loaded and started by it.
-        QTRY_VERIFY(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
-        // The same SDL as the program's (one library in the process): a pad that it reads.
-        SDL_VirtualJoystickDesc description;
-        SDL_zero(description);
-        description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        description.naxes = SDL_CONTROLLER_AXIS_MAX;
-        description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        description.name = "Velandor test pad";
-        const int device = SDL_JoystickAttachVirtualEx(&description);
-        QVERIFY2(device >= 0, SDL_GetError());
-        pad_ = SDL_JoystickOpen(device);
+        QTRY_VERIFY(programGamepad() != nullptr);
+        QVERIFY(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
+        // Without a controller it reads nothing; one that comes wakes it.
+        QTRY_VERIFY(!gamepadReads());
+        pad_ = attachPad("Velandor test pad");
         QVERIFY2(pad_ != nullptr, SDL_GetError());
+        QTRY_VERIFY(gamepadReads());
+    }
+
+    void cleanup() { FormAide->Hide(); }
+
+    // The program ends with SDL stopped; the controllers gone, it reads nothing.
+    void cleanupTestCase() {
+        detachPad(pad_);
+        QTRY_VERIFY_WITH_TIMEOUT(!gamepadReads(), 10000);
+        delete programGamepad();
+        QCOMPARE(SDL_WasInit(0), Uint32(0));
+    }
+
+    // The focused control, in whatever window in front, is framed by the mark, drawn over
+    // everything else, a few pixels off the control all round.
+    void focusMarked_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a field") << "main"
+                                 << "EditOptions1";
+        QTest::newRow("a radio button") << "main"
+                                        << "RBDrv2";
+        QTest::newRow("a button") << "main"
+                                  << "BtnConf";
+        QTest::newRow("help's button, over the main window's") << "help"
+                                                               << "BtnFermer";
+    }
+    void focusMarked() {
+        QFETCH(QString, window);
+        QFETCH(QString, focus);
+        forms::TForm* form = windowNamed(window);
+        if (form != FormPrincipal) {
+            form->Show();
+            QTRY_VERIFY(form->isVisible());
+        }
+        QWidget* control = controlOf<QWidget>(form, focus);
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        auto* mark = FormPrincipal->findChild<QWidget*>(QStringLiteral("gamepadFocusMark"),
+                                                        Qt::FindDirectChildrenOnly);
+        QVERIFY(mark != nullptr);
+        QTRY_VERIFY(mark->isVisible());
+        const QRect place(control->mapTo(FormPrincipal, QPoint()), control->size());
+        const QRect around = mark->geometry();
+        const QMargins off(place.left() - around.left(), place.top() - around.top(),
+                           around.right() - place.right(), around.bottom() - place.bottom());
+        for (const int side : {off.left(), off.top(), off.right(), off.bottom()})
+            QVERIFY2(side >= 2 && side <= 8,
+                     qPrintable(QStringLiteral("mark %1 px off the control").arg(side)));
+        // As the window draws it: the mark's colour across the middle of each of its sides.
+        const QImage drawn = FormPrincipal->grab().toImage();
+        const QRgb colour = mark->palette().color(QPalette::Highlight).rgb();
+        const QPointF centre = QRectF(around).center();
+        for (const QPointF& side :
+             {QPointF(centre.x(), around.top() + 1.0), QPointF(centre.x(), around.bottom()),
+              QPointF(around.left() + 1.0, centre.y()), QPointF(around.right(), centre.y())})
+            QCOMPARE(drawnAt(drawn, side), colour);
+    }
+
+    // The left stick moves as the D-pad does, past its dead zone; a held direction repeats, as a
+    // held key does, until it is let go.
+    void leftStick() {
+        QList<desktop::PadButton> pressed;
+        const QObject listening; // as long as `pressed`
+        connect(programGamepad(), &desktop::Gamepad::pressed, &listening,
+                [&](desktop::PadButton button) { pressed << button; });
+        auto* field = control<QLineEdit>("EditOptions1");
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        qsizetype whileHeld = 0;
+        qsizetype inDeadZone = -1;
+        Player player(pad_);
+        player.move(SDL_CONTROLLER_AXIS_LEFTX, 12000)
+            .pause(700)
+            .then([&] { inDeadZone = pressed.size(); })
+            .move(SDL_CONTROLLER_AXIS_LEFTX, 30000)
+            .until("the focus off the field", [&] { return !field->hasFocus(); })
+            .until("the held stick repeating", [&] { return pressed.size() >= 3; })
+            .move(SDL_CONTROLLER_AXIS_LEFTX, 0)
+            .then([&] { whileHeld = pressed.size(); })
+            .pause(700);
+        QTRY_VERIFY_WITH_TIMEOUT(player.done(), 30000);
+        QCOMPARE(player.missed().join(QStringLiteral(", ")), QString());
+        QCOMPARE(inDeadZone, 0);
+        QVERIFY(!pressed.contains(desktop::PadButton::Left));
+        QCOMPARE(pressed.size(), whileHeld);
+        QCOMPARE(QApplication::focusWidget()->window(), FormPrincipal);
+    }
+
+    // Two players each hold their own directions: one that lets Left go does not stop the other's
+    // held Left from repeating.
+    void eachPadItsOwnDirection() {
+        SDL_Joystick* second = attachPad("Velandor second test pad");
+        QVERIFY2(second != nullptr, SDL_GetError());
+        QList<desktop::PadButton> pressed;
+        const QObject listening; // as long as `pressed`
+        connect(programGamepad(), &desktop::Gamepad::pressed, &listening,
+                [&](desktop::PadButton button) { pressed << button; });
+        qsizetype afterSecond = 0;
+        Player player(pad_);
+        player.hold(SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+            .until("the first pad's Left", [&] { return pressed.size() == 1; })
+            .with(second)
+            .press(SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+            .then([&] { afterSecond = pressed.size(); })
+            .until("the first pad's Left repeating after the second let it go",
+                   [&] { return pressed.size() >= afterSecond + 2; })
+            .with(pad_)
+            .release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        QTRY_VERIFY_WITH_TIMEOUT(player.done(), 30000);
+        detachPad(second);
+        QCOMPARE(player.missed().join(QStringLiteral(", ")), QString());
+        QCOMPARE(pressed.count(desktop::PadButton::Left), pressed.size());
     }
 
     // The on-screen keyboard: A in the file name's field asks Steam for it, at the field's place

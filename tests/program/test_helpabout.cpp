@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -108,7 +107,6 @@ void TestHelpAbout::helpAndAboutShowTogetherBesideAWorkingMainWindow() {
     QTRY_COMPARE(QApplication::activeWindow(), FormAbout);
 
     // The main window still takes clicks, and its timer still applies the rules.
-    QVERIFY(controlOf<QTimer>(FormPrincipal, "Timer1")->isActive());
     QTest::mouseClick(controlOf<QRadioButton>(FormPrincipal, "RBtn32bit"), Qt::LeftButton, {},
                       QPoint(5, 5));
     QTRY_VERIFY(controlOf<QRadioButton>(FormPrincipal, "RBDrv1")->text().contains("DirectDraw"));

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using forms::MessageButtons;
 using forms::MessageDialogSeam;
@@ -268,6 +269,62 @@ private slots:
         QTRY_COMPARE(coloursEnabled(), enabledColours);
         QTRY_COMPARE(coloursChecked(), checkedColour);
         QTRY_COMPARE(control<QAbstractButton>("RBDrv1")->text(), drv1Caption);
+    }
+
+    // The rules' timer sleeps while nothing changes, and whatever changes a choice wakes it: the
+    // rules apply at the next tick, as with a timer that never stops, then it sleeps again.
+    void rulesSleepUntilAChoiceChanges_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("checkedColour");
+        QTest::addColumn<QString>("enabledColours");
+        QTest::addColumn<QString>("drv1Caption");
+        QTest::newRow("a click on 32 bits") << "click RBtn32bit"
+                                            << "RBC256"
+                                            << "RBC256 RBC32K RBC16M"
+                                            << "DirectDraw";
+        QTest::newRow("Up in the drivers' panel") << "Up RBDrv2"
+                                                  << "RBC32K"
+                                                  << "RBC32K"
+                                                  << "Quorbel";
+        QTest::newRow("Alt+3 from the directory field") << "Alt+3 EditOptions1"
+                                                        << "RBC256"
+                                                        << "RBC256 RBC32K RBC16M"
+                                                        << "DirectDraw";
+        QTest::newRow("Défaut") << "click BtnDefaut"
+                                << "RBC16M"
+                                << "RBC256 RBC32K RBC16M"
+                                << "DirectDraw";
+        QTest::newRow("a colour enabled by code, not allowed") << "enable RBC16M"
+                                                               << "RBC256"
+                                                               << "RBC256"
+                                                               << "Quorbel";
+    }
+    void rulesSleepUntilAChoiceChanges() {
+        QFETCH(QString, action);
+        QFETCH(QString, checkedColour);
+        QFETCH(QString, enabledColours);
+        QFETCH(QString, drv1Caption);
+        auto* timer = control<QTimer>("Timer1");
+        QTRY_VERIFY(!timer->isActive());
+
+        const QString verb = action.section(' ', 0, 0);
+        QWidget* target = control(action.section(' ', 1, 1));
+        if (verb == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (verb == QLatin1String("enable")) {
+            target->setEnabled(true);
+        } else {
+            target->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), target);
+            if (verb == QLatin1String("Up"))
+                QTest::keyClick(target, Qt::Key_Up);
+            else
+                QTest::keyClick(target, Qt::Key_3, Qt::AltModifier);
+        }
+        QTRY_COMPARE(coloursEnabled(), enabledColours);
+        QTRY_COMPARE(coloursChecked(), checkedColour);
+        QTRY_COMPARE(control<QAbstractButton>("RBDrv1")->text(), drv1Caption);
+        QTRY_VERIFY(!timer->isActive());
     }
 
     void escapeQuits_data() {

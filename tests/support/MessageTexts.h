@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// The texts of the boxes that the Configurer button shows, as users read them: written out here
-// once for every test that checks them, apart from the program's own copy.
+// The texts of the boxes that the program shows, as users read them: written out here once for
+// every test that checks them, apart from the program's own copy.
 namespace expected {
 
 inline QString configured(const char* editionDriverAndColours) {
@@ -33,5 +33,11 @@ inline const QString k32BitWinG =
 inline const QString kWriteFailed = QStringLiteral(
     "Impossible de travailler sur le fichier indiqué. Vérifiez que les noms de répertoire et de "
     "fichier destination soient valides et que le répertoire indiqué existe sur votre disque dur.");
+
+// The large-fonts check's warning, the longest of them.
+inline const QString kLargeFonts = QStringLiteral(
+    "Vous utilisez actuellement le mode Grandes Polices de Windows. Le logiciel est optimisé pour "
+    "fonctionner en Petites Polices et apparaîtra fortement disproportionné si vous le lancez "
+    "avec le mode Grandes Polices. Voulez-vous continuer malgré tout ?");
 
 } // namespace expected
