@@ -40,6 +40,14 @@ bool isGameModeSession(const QByteArray& gamescopeWaylandDisplay,
     return false;
 }
 
+SecondaryWindows secondaryWindows() {
+    return inGameMode() ? SecondaryWindows::OverTheMainWindow : SecondaryWindows::OwnWindows;
+}
+
+bool gamepadDrivesWindows() {
+    return inGameMode();
+}
+
 qreal gameModeScale(const QSize& screen, const QSize& design) {
     if (screen.isEmpty() || design.isEmpty())
         return 1.0;

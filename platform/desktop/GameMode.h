@@ -20,8 +20,21 @@ namespace desktop {
 // variables. SteamDeck=1 does not decide: Steam sets it on the Deck in Desktop Mode too, where
 // the desktop is like any other.
 bool isGameModeSession(const QByteArray& gamescopeWaylandDisplay, const QByteArray& currentDesktop);
-// Whether this program runs in Game Mode (its environment at start-up; never on Windows).
+// Whether this program runs in Game Mode (its environment at start-up; never on Windows). The one
+// place that asks; the windows ask what follows from it, below.
 bool inGameMode();
+
+// How a window of the program other than the main one (help, About, a box) shows.
+enum class SecondaryWindows {
+    OwnWindows,        // windows of their own on the desktop
+    OverTheMainWindow, // drawn over the main window, as a part of it: in Game Mode, where the
+                       // compositor shows one window at a time and keeps the keyboard on it
+};
+SecondaryWindows secondaryWindows();
+
+// Whether the controller drives the windows, and the focused control is marked for it: in Game
+// Mode only; elsewhere the controller's library is never loaded.
+bool gamepadDrivesWindows();
 
 // The largest scale at which a window of `design` pixels at 100 % fits a screen of `screen`
 // pixels: it fills the screen's height, or its width where the screen is narrower than the window

@@ -90,7 +90,7 @@ void TApplication::adopt(QWidget* form) {
     // The program has one taskbar entry, its main window's.
     else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr) {
         secondary->setListedInTaskbar(false);
-        if (desktop::inGameMode())
+        if (desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow)
             showOverMainWindow(*secondary, *mainForm_);
     }
     form->setWindowIconText(title_);

@@ -289,7 +289,7 @@ private:
 } // namespace
 
 void driveWithGamepad(TApplication& application) {
-    if (!desktop::inGameMode())
+    if (!desktop::gamepadDrivesWindows())
         return;
     // Once the program shows: the controller's library is no part of the start.
     application.AfterFirstPaint([&application] {

@@ -85,9 +85,10 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
-    // In Game Mode, shown over the main window once that shows (before, alone).
+    // Over the main window where secondary windows show so, once that shows (before, alone).
     if (QWidget* mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
-        desktop::inGameMode() && mainWindow != nullptr && mainWindow->isVisible())
+        desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow &&
+        mainWindow != nullptr && mainWindow->isVisible())
         host_ = mainWindow;
 
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
