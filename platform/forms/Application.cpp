@@ -6,7 +6,6 @@
 #include "GameMode.h"
 #include "Handler.h"
 #include "MessageDialog.h"
-#include "Overlay.h"
 #include "Picture.h"
 #include "QtEnvironment.h"
 
@@ -91,7 +90,7 @@ void TApplication::adopt(QWidget* form) {
     else if (auto* secondary = qobject_cast<TForm*>(form); secondary != nullptr) {
         secondary->setListedInTaskbar(false);
         if (desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow)
-            showOverMainWindow(*secondary, *mainForm_);
+            secondary->showOverMainWindow(*mainForm_);
     }
     form->setWindowIconText(title_);
     connect(form, &QObject::destroyed, this, [this, form] {

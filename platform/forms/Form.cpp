@@ -3,6 +3,7 @@
 
 #include "CaptionIcon.h"
 #include "Mnemonic.h"
+#include "Overlay.h"
 #include "Placement.h"
 #include "RadioPanels.h"
 #include "TaskbarEntry.h"
@@ -15,7 +16,52 @@
 
 namespace forms {
 
+// How a window goes on the screen each time it shows: all that differs between a window of its own
+// and one drawn over the main window, for the form.
+class FormPlacing {
+public:
+    virtual ~FormPlacing() = default;
+    virtual void showing(TForm& form, bool firstTime) = 0;
+    virtual void hiding(TForm& form) = 0;
+    // Whether Tab, with no other control in the window to go to, may go on outside it.
+    virtual bool tabMayLeave() const = 0;
+};
+
 namespace {
+
+// A window of its own on the desktop: centred on the screen the first time, then back exactly
+// where it was hidden; off the taskbar when asked.
+class OwnWindow final : public FormPlacing {
+public:
+    void showing(TForm& form, bool firstTime) override {
+        if (firstTime) {
+            if (form.borderStyle() == BorderStyle::Dialog)
+                dropCaptionIcon(form);
+            centreOnScreen(form);
+        } else {
+            // The client area's own position, so that the window manager's frame does not
+            // shift it.
+            form.setGeometry(QRect(lastPosition_, form.size()));
+        }
+        if (!form.listedInTaskbar())
+            desktop::keepOutOfTaskbar(form);
+    }
+    void hiding(TForm& form) override { lastPosition_ = form.geometry().topLeft(); }
+    bool tabMayLeave() const override { return true; }
+
+private:
+    QPoint lastPosition_;
+};
+
+// A part of the main window, which places it each time it shows (Overlay.h) and keeps the focus
+// to itself.
+class OverMainWindow final : public FormPlacing {
+public:
+    OverMainWindow(TForm& form, QWidget& mainWindow) { drawOverMainWindow(form, mainWindow); }
+    void showing(TForm&, bool) override {}
+    void hiding(TForm&) override {}
+    bool tabMayLeave() const override { return false; }
+};
 
 bool isPlainKey(const QKeyEvent& event) {
     return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -27,7 +73,14 @@ bool canPress(const QAbstractButton* button) {
 
 } // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+TForm::TForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), placing_(std::make_unique<OwnWindow>()) {}
+
+TForm::~TForm() = default;
+
+void TForm::showOverMainWindow(QWidget& mainWindow) {
+    placing_ = std::make_unique<OverMainWindow>(*this, mainWindow);
+}
 
 void TForm::setBorderStyle(BorderStyle style) {
     borderStyle_ = style;
@@ -94,9 +147,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TForm::focusNextPrevChild(bool next) {
     QWidget* target = nextTabStop(*this, focusWidget(), next);
-    // A window shown as a part of the main one keeps the focus to itself.
     if (target == nullptr)
-        return isWindow() ? QWidget::focusNextPrevChild(next) : true;
+        return placing_->tabMayLeave() ? QWidget::focusNextPrevChild(next) : true;
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
@@ -146,7 +198,8 @@ bool TForm::pressAcceleratorWithoutAlt(QKeyEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        if (!shownBefore_) {
+        const bool firstTime = !shownBefore_;
+        if (firstTime) {
             shownBefore_ = true;
             // Outside a QDialog a push button never takes Enter for itself; make sure none is
             // marked as a default button either.
@@ -157,26 +210,15 @@ void TForm::showEvent(QShowEvent* event) {
             for (QLineEdit* field : findChildren<QLineEdit*>())
                 field->installEventFilter(this);
             new RadioArrowKeys(*this);
-            // (A window shown over the main one is a part of it, placed there.)
-            if (isWindow()) {
-                if (borderStyle_ == BorderStyle::Dialog)
-                    dropCaptionIcon(*this);
-                centreOnScreen(*this);
-            }
-        } else if (isWindow()) {
-            // Back exactly where it was hidden: the client area's own position, so that the
-            // window manager's frame does not shift it.
-            setGeometry(QRect(lastPosition_, size()));
         }
-        if (!listedInTaskbar_ && isWindow())
-            desktop::keepOutOfTaskbar(*this);
+        placing_->showing(*this, firstTime);
     }
     QWidget::showEvent(event);
 }
 
 void TForm::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
-        lastPosition_ = geometry().topLeft();
+        placing_->hiding(*this);
     QWidget::hideEvent(event);
 }
 

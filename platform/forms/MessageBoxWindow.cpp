@@ -159,7 +159,7 @@ int MessageBoxWindow::maxTextWidth() {
 
 int MessageBoxWindow::ask() {
     if (host_ != nullptr) {
-        showOverMainWindow(*this, *host_);
+        drawOverMainWindow(*this, *host_);
     } else {
         create();
         dropCaptionIcon(*this);

@@ -104,7 +104,7 @@ private:
 
 } // namespace
 
-void showOverMainWindow(QWidget& window, QWidget& mainWindow) {
+void drawOverMainWindow(QWidget& window, QWidget& mainWindow) {
     const QSize size = window.size();
     window.setParent(&mainWindow, Qt::Widget);
     window.resize(size);

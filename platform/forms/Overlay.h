@@ -12,8 +12,9 @@ namespace forms {
 // keys nor presses, as behind a window in front of them. Once it hides, the main window's control
 // that had the focus has it again.
 
-// Makes `window` such a part of `mainWindow`; call before it first shows.
-void showOverMainWindow(QWidget& window, QWidget& mainWindow);
+// Makes `window` such a part of `mainWindow`; call before it first shows. A form is made so by
+// TForm::showOverMainWindow.
+void drawOverMainWindow(QWidget& window, QWidget& mainWindow);
 
 // The window in front of the main window, if one shows.
 QWidget* windowInFront();
