@@ -2,6 +2,7 @@
 #include "GamepadControl.h"
 
 #include "Application.h"
+#include "FieldDropDown.h"
 #include "GameMode.h"
 #include "Handler.h"
 #include "Overlay.h"
@@ -66,13 +67,9 @@ void sendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QCoreApplication::sendEvent(&target, &release);
 }
 
-// Whether the field offers a list (forms::FieldDropDown, which belongs to its field). Asked by
-// name: the list is a part of the Linux build only.
+// Whether the field offers a list (a FieldDropDown, which belongs to its field).
 bool offersList(const QLineEdit& field) {
-    for (const QObject* child : field.children())
-        if (child->inherits("forms::FieldDropDown"))
-            return true;
-    return false;
+    return field.findChild<FieldDropDown*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 QRect placeIn(const QWidget& window, const QWidget& control) {
