@@ -220,13 +220,13 @@ void SdlGamepad::readEvents() {
 void SdlGamepad::button(int pad, int sdlButton, bool down) {
     switch (sdlButton) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return direction(pad, Up, &Source::pad, down);
+        return direction(pad, Up, &HeldBy::pad, down);
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return direction(pad, Down, &Source::pad, down);
+        return direction(pad, Down, &HeldBy::pad, down);
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return direction(pad, Left, &Source::pad, down);
+        return direction(pad, Left, &HeldBy::pad, down);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return direction(pad, Right, &Source::pad, down);
+        return direction(pad, Right, &HeldBy::pad, down);
     default:
         break;
     }
@@ -262,9 +262,9 @@ void SdlGamepad::stickMoved(int pad, int axis, int value) {
             const int travel = sign * value;
             const bool wasHeld = held_[pad][which].stick;
             if (!wasHeld && travel >= kStickPressed)
-                direction(pad, which, &Source::stick, true);
+                direction(pad, which, &HeldBy::stick, true);
             else if (wasHeld && travel < kStickReleased)
-                direction(pad, which, &Source::stick, false);
+                direction(pad, which, &HeldBy::stick, false);
         }
     };
     if (axis == SDL_CONTROLLER_AXIS_LEFTX)
@@ -276,8 +276,8 @@ void SdlGamepad::stickMoved(int pad, int axis, int value) {
 // A direction held by a pad's D-pad or stick: pressed when either starts holding it, repeated
 // while one holds it (the last one pressed, as with keys). Each pad holds its own directions: a
 // direction that one lets go goes on repeating while another still holds it.
-void SdlGamepad::direction(int pad, Direction which, bool Source::*source, bool held) {
-    Source& sources = held_[pad][which];
+void SdlGamepad::direction(int pad, Direction which, bool HeldBy::*source, bool held) {
+    HeldBy& sources = held_[pad][which];
     const bool before = sources.pad || sources.stick;
     sources.*source = held;
     const bool now = sources.pad || sources.stick;
@@ -293,7 +293,7 @@ void SdlGamepad::direction(int pad, Direction which, bool Source::*source, bool 
 
 void SdlGamepad::repeatHeldElsewhere(int releasingPad) {
     for (const auto& [pad, held] : held_) {
-        const Source& sources = held[std::size_t(repeating_)];
+        const HeldBy& sources = held[std::size_t(repeating_)];
         if (pad != releasingPad && (sources.pad || sources.stick)) {
             repeatingPad_ = pad;
             return;

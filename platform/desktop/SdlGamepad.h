@@ -73,11 +73,11 @@ public:
 
 private:
     enum Direction { Up, Down, Left, Right, DirectionCount };
-    struct Source {
+    struct HeldBy {
         bool pad = false;   // the D-pad's button
         bool stick = false; // the left stick, past its dead zone
     };
-    using Held = std::array<Source, DirectionCount>;
+    using HeldDirections = std::array<HeldBy, DirectionCount>;
 
     SdlGamepad(SdlLibrary& sdl, QObject* parent);
     void stop();
@@ -87,7 +87,7 @@ private:
     void readEvents();
     void button(int pad, int sdlButton, bool down);
     void stickMoved(int pad, int axis, int value);
-    void direction(int pad, Direction which, bool Source::*source, bool held);
+    void direction(int pad, Direction which, bool HeldBy::*source, bool held);
     // The repeating direction, let go by `releasingPad` (or gone with it).
     void repeatHeldElsewhere(int releasingPad);
     void stopRepeat();
@@ -101,7 +101,7 @@ private:
     QFileSystemWatcher* devices_;
     QDeadlineTimer lookingUntil_;
     QList<_SDL_GameController*> controllers_;
-    std::map<int, Held> held_; // by pad (SDL's instance id)
+    std::map<int, HeldDirections> held_; // by pad (SDL's instance id)
     // The direction that repeats, if any, and the pad that holds it.
     int repeatingPad_ = -1;
     int repeating_ = -1;

@@ -144,7 +144,7 @@ void FieldDropDown::placeList() {
 void FieldDropDown::open() {
     if (isOpen())
         return;
-    ++opening_;
+    ++latestOpening_;
     // Started before the list shows, so that a search that cannot start leaves no waiting line.
     if (!searching_)
         startSearch();
@@ -167,7 +167,7 @@ void FieldDropDown::startSearch() {
             outcome->failure = std::current_exception();
         }
     });
-    const quint64 opening = opening_;
+    const quint64 opening = latestOpening_;
     connectHandler(worker, &QThread::finished, this, [this, outcome, opening] {
         searchEnded(opening, outcome->rows, outcome->failure);
     });
@@ -187,7 +187,7 @@ void FieldDropDown::searchEnded(quint64 opening, const QList<Row>& rows,
     searching_ = false;
     if (!isOpen())
         return;
-    if (opening != opening_) {
+    if (opening != latestOpening_) {
         // The list open now waited for this search: its own starts now.
         try {
             startSearch();

@@ -72,7 +72,7 @@ private:
     QToolButton* button_;
     QPointer<QListWidget> list_; // made at the first opening
     // Counts the openings: a search's rows are shown only if no other opening came since.
-    quint64 opening_ = 0;
+    quint64 latestOpening_ = 0;
     bool searching_ = false; // a search is in flight
 };
 

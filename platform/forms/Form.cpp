@@ -31,7 +31,7 @@ namespace {
 
 // A window of its own on the desktop: centred on the screen the first time, then back exactly
 // where it was hidden; off the taskbar when asked.
-class OwnWindow final : public FormPlacing {
+class OwnWindowPlacing final : public FormPlacing {
 public:
     void showing(TForm& form, bool firstTime) override {
         if (firstTime) {
@@ -55,9 +55,11 @@ private:
 
 // A part of the main window, which places it each time it shows (Overlay.h) and keeps the focus
 // to itself.
-class OverMainWindow final : public FormPlacing {
+class OverMainWindowPlacing final : public FormPlacing {
 public:
-    OverMainWindow(TForm& form, QWidget& mainWindow) { drawOverMainWindow(form, mainWindow); }
+    OverMainWindowPlacing(TForm& form, QWidget& mainWindow) {
+        drawOverMainWindow(form, mainWindow);
+    }
     void showing(TForm&, bool) override {}
     void hiding(TForm&) override {}
     bool tabMayLeave() const override { return false; }
@@ -74,12 +76,12 @@ bool canPress(const QAbstractButton* button) {
 } // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), placing_(std::make_unique<OwnWindow>()) {}
+    : QWidget(parent, Qt::Window), placing_(std::make_unique<OwnWindowPlacing>()) {}
 
 TForm::~TForm() = default;
 
 void TForm::showOverMainWindow(QWidget& mainWindow) {
-    placing_ = std::make_unique<OverMainWindow>(*this, mainWindow);
+    placing_ = std::make_unique<OverMainWindowPlacing>(*this, mainWindow);
 }
 
 void TForm::setBorderStyle(BorderStyle style) {

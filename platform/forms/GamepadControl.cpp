@@ -145,8 +145,8 @@ private:
     QWidget* frontWindow() {
         if (QWidget* popup = QApplication::activePopupWidget())
             return popup;
-        if (QWidget* inFront = windowInFront())
-            return inFront;
+        if (QWidget* over = topWindowOverMain())
+            return over;
         if (QWidget* modal = QApplication::activeModalWidget())
             return modal;
         if (QWidget* active = QApplication::activeWindow())

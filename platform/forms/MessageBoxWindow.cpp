@@ -89,7 +89,7 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     if (QWidget* mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
         desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow &&
         mainWindow != nullptr && mainWindow->isVisible())
-        host_ = mainWindow;
+        drawnOver_ = mainWindow;
 
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto* icon = new QLabel(this);
@@ -102,9 +102,10 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     message->setTextFormat(Qt::PlainText);
     const int textLeft = kHorizontalMargin + iconSize + kIconToText;
     // Over the main window, no wider than it.
-    const int widest = host_ != nullptr
-                           ? std::min(maxTextWidth(), host_->width() - textLeft - kHorizontalMargin)
-                           : maxTextWidth();
+    const int widest =
+        drawnOver_ != nullptr
+            ? std::min(maxTextWidth(), drawnOver_->width() - textLeft - kHorizontalMargin)
+            : maxTextWidth();
     message->setText(wrapped(text, font(), widest));
     message->setAccessibleName(text);
     QSize textSize = message->sizeHint();
@@ -158,8 +159,8 @@ int MessageBoxWindow::maxTextWidth() {
 }
 
 int MessageBoxWindow::ask() {
-    if (host_ != nullptr) {
-        drawOverMainWindow(*this, *host_);
+    if (drawnOver_ != nullptr) {
+        drawOverMainWindow(*this, *drawnOver_);
     } else {
         create();
         dropCaptionIcon(*this);

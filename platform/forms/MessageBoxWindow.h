@@ -32,7 +32,7 @@ private:
     QPushButton* addButton(const QString& caption, int answer);
 
     QList<QPushButton*> buttons_;
-    QWidget* host_ = nullptr; // the main window it shows over, in Game Mode
+    QWidget* drawnOver_ = nullptr; // the main window it is drawn over, if the box is so shown
     int escapeAnswer_ = IdOk;
 };
 

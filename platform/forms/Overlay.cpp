@@ -14,15 +14,17 @@ namespace forms {
 
 namespace {
 
-// The windows in front, last shown last.
-QList<QPointer<QWidget>>& shownInFront() {
+// The windows drawn over the main window that show, last shown last.
+QList<QPointer<QWidget>>& shownOverMainWindow() {
     static QList<QPointer<QWidget>> windows;
     return windows;
 }
 
-class InFront : public QObject {
+// What makes a window a part of the main window: each time it shows it is centred over the main
+// window, raised, given the focus, and what is behind it waits; once it hides, that comes back.
+class DrawnOverMainWindow : public QObject {
 public:
-    InFront(QWidget& window, QWidget& mainWindow)
+    DrawnOverMainWindow(QWidget& window, QWidget& mainWindow)
         : QObject(&window), window_(window), mainWindow_(&mainWindow), edge_(new QFrame(&window)) {
         // A window's raised edge, as its frame would draw it: its ground is the main window's,
         // and the edge tells the one from the other at arm's length. Drawn over its controls'
@@ -50,8 +52,8 @@ private:
         QWidget* focus = QApplication::focusWidget();
         if (focus != nullptr && !window_.isAncestorOf(focus))
             focusBefore_ = focus;
-        shownInFront().removeAll(&window_);
-        shownInFront().append(&window_);
+        shownOverMainWindow().removeAll(&window_);
+        shownOverMainWindow().append(&window_);
         QRect place(QPoint(0, 0), window_.size());
         place.moveCenter(mainWindow_->rect().center());
         window_.move(place.topLeft());
@@ -79,13 +81,13 @@ private:
     }
 
     void hidden() {
-        shownInFront().removeAll(&window_);
-        shownInFront().removeAll(nullptr);
+        shownOverMainWindow().removeAll(&window_);
+        shownOverMainWindow().removeAll(nullptr);
         for (const QPointer<QWidget>& behind : std::as_const(disabled_))
             if (behind != nullptr)
                 behind->setEnabled(true);
         disabled_.clear();
-        QWidget* next = windowInFront();
+        QWidget* next = topWindowOverMain();
         if (focusBefore_ != nullptr && focusBefore_->isVisible() && focusBefore_->isEnabled())
             focusBefore_->setFocus(Qt::ActiveWindowFocusReason);
         else if (QWidget* inside = next != nullptr ? nextTabStop(*next, nullptr, true) : nullptr)
@@ -111,11 +113,11 @@ void drawOverMainWindow(QWidget& window, QWidget& mainWindow) {
     // Its own ground, as a window has, over the controls it covers.
     window.setAutoFillBackground(true);
     window.hide();
-    new InFront(window, mainWindow);
+    new DrawnOverMainWindow(window, mainWindow);
 }
 
-QWidget* windowInFront() {
-    auto& windows = shownInFront();
+QWidget* topWindowOverMain() {
+    auto& windows = shownOverMainWindow();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (*it != nullptr && (*it)->isVisible())
             return *it;

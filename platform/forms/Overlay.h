@@ -16,7 +16,7 @@ namespace forms {
 // TForm::showOverMainWindow.
 void drawOverMainWindow(QWidget& window, QWidget& mainWindow);
 
-// The window in front of the main window, if one shows.
-QWidget* windowInFront();
+// Of the windows drawn over the main window, the one in front, if one shows.
+QWidget* topWindowOverMain();
 
 } // namespace forms
