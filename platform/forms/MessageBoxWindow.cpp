@@ -85,12 +85,32 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
-    // Over the main window where secondary windows show so, once that shows (before, alone).
-    if (QWidget* mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
-        desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow &&
-        mainWindow != nullptr && mainWindow->isVisible())
-        drawnOver_ = mainWindow;
+    drawnOver_ = mainWindowToDrawOver();
+    const QRect content = layOutIconAndText(text, kind);
+    addButtons(buttons);
+    layOutButtonsUnder(content);
+    // The first button (OK, or Oui) is the default one and has the focus.
+    buttons_.front()->setDefault(true);
+    buttons_.front()->setFocus(Qt::OtherFocusReason);
+}
 
+QWidget* MessageBoxWindow::mainWindowToDrawOver() {
+    // Over the main window where the other windows show so, once that shows (before, alone).
+    QWidget* mainWindow = Application != nullptr ? Application->mainForm() : nullptr;
+    if (desktop::secondaryWindows() == desktop::SecondaryWindows::OverTheMainWindow &&
+        mainWindow != nullptr && mainWindow->isVisible())
+        return mainWindow;
+    return nullptr;
+}
+
+int MessageBoxWindow::widestText(int textLeft) const {
+    // Over the main window, no wider than it.
+    if (drawnOver_ != nullptr)
+        return std::min(maxTextWidth(), drawnOver_->width() - textLeft - kHorizontalMargin);
+    return maxTextWidth();
+}
+
+QRect MessageBoxWindow::layOutIconAndText(const QString& text, MessageKind kind) {
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -101,19 +121,18 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
     const int textLeft = kHorizontalMargin + iconSize + kIconToText;
-    // Over the main window, no wider than it.
-    const int widest =
-        drawnOver_ != nullptr
-            ? std::min(maxTextWidth(), drawnOver_->width() - textLeft - kHorizontalMargin)
-            : maxTextWidth();
+    const int widest = widestText(textLeft);
     message->setText(wrapped(text, font(), widest));
     message->setAccessibleName(text);
     QSize textSize = message->sizeHint();
     textSize.setWidth(std::min(textSize.width(), widest));
     const int textTop = kVerticalMargin + std::max(0, (iconSize - textSize.height()) / 2);
     message->setGeometry(QRect(QPoint(textLeft, textTop), textSize));
-    const int contentBottom = kVerticalMargin + std::max(iconSize, textSize.height());
+    return {kHorizontalMargin, kVerticalMargin, textLeft + textSize.width() - kHorizontalMargin,
+            std::max(iconSize, textSize.height())};
+}
 
+void MessageBoxWindow::addButtons(MessageButtons buttons) {
     if (buttons == MessageButtons::Ok) {
         addButton(QStringLiteral("OK"), IdOk);
         escapeAnswer_ = IdOk;
@@ -122,6 +141,9 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
         addButton(QStringLiteral("&Non"), IdNo);
         escapeAnswer_ = IdNo;
     }
+}
+
+void MessageBoxWindow::layOutButtonsUnder(const QRect& content) {
     int buttonWidth = kButtonMinWidth;
     int buttonHeight = kButtonMinHeight;
     for (const QPushButton* button : buttons_) {
@@ -130,19 +152,15 @@ MessageBoxWindow::MessageBoxWindow(const QString& caption, const QString& text, 
     }
     const auto count = static_cast<int>(buttons_.size());
     const int rowWidth = count * buttonWidth + (count - 1) * kButtonGap;
-    const int clientWidth =
-        std::max(textLeft + textSize.width() + kHorizontalMargin, rowWidth + 2 * kHorizontalMargin);
-    const int rowTop = contentBottom + kTextToButtons;
+    const int clientWidth = std::max(content.x() + content.width() + kHorizontalMargin,
+                                     rowWidth + 2 * kHorizontalMargin);
+    const int rowTop = content.y() + content.height() + kTextToButtons;
     int left = (clientWidth - rowWidth) / 2;
     for (QPushButton* button : buttons_) {
         button->setGeometry(left, rowTop, buttonWidth, buttonHeight);
         left += buttonWidth + kButtonGap;
     }
     setFixedSize(clientWidth, rowTop + buttonHeight + kVerticalMargin);
-
-    // The first button (OK, or Oui) is the default one and has the focus.
-    buttons_.front()->setDefault(true);
-    buttons_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* MessageBoxWindow::addButton(const QString& caption, int answer) {

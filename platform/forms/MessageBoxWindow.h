@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRect>
 
 class QPushButton;
 
@@ -29,6 +30,15 @@ protected:
     void reject() override; // the close box and Alt+F4
 
 private:
+    // Where it shows: the main window it is drawn over, or none (a window of its own).
+    static QWidget* mainWindowToDrawOver();
+    // The widest its text may be, starting at `textLeft`.
+    int widestText(int textLeft) const;
+    // The icon and the wrapped text, at the top; returns the place they take together.
+    QRect layOutIconAndText(const QString& text, MessageKind kind);
+    void addButtons(MessageButtons buttons);
+    // The buttons, of equal width, in one row centred under `content`; the box's size follows.
+    void layOutButtonsUnder(const QRect& content);
     QPushButton* addButton(const QString& caption, int answer);
 
     QList<QPushButton*> buttons_;
