@@ -61,13 +61,14 @@ enum class PadButton {
 };
 
 // Every controller the player holds, read through SDL's game-controller interface (SDL2, loaded
-// when the gamepad starts, from the system: gamescope needs it, so it is there wherever Game Mode
-// runs). A held direction, of the D-pad or the left stick, repeats as a held key does.
+// from the system when the gamepad starts). A held direction, of the D-pad or the left stick,
+// repeats as a held key does.
 class Gamepad : public QObject {
     Q_OBJECT
 public:
-    // The gamepad, started; null outside Game Mode or without SDL2 (the keyboard, the mouse and
-    // the touch screen still work).
+    // The gamepad, started; null outside Game Mode, where the system has no SDL2 (or one older
+    // than 2.0.14), and where SDL cannot start its controllers. Without it the keyboard, the mouse
+    // and the touch screen still work, and the focus is still marked.
     static Gamepad* start(QObject* parent);
     ~Gamepad() override;
 

@@ -19,7 +19,8 @@ namespace desktop {
 // Loaded once, on first use; never on a desktop.
 class SdlLibrary {
 public:
-    // The library, or null when the system has none (or one too old: 2.0.14 or later).
+    // The library, or null when the system has none, or one older than 2.0.14 (the first with
+    // SDL_OpenURL).
     static SdlLibrary* load();
 
     bool startControllers();

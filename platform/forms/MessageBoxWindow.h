@@ -18,7 +18,8 @@ public:
     MessageBoxWindow(const QString& caption, const QString& text, MessageKind kind,
                      MessageButtons buttons);
 
-    // Opens the box application-modal, centred on the screen, and returns the answer.
+    // Opens the box, as a window of its own application-modal and centred on the screen, or
+    // drawn over the main window (MessageDialog.h), and returns the answer.
     int ask();
 
     // The widest a line of text may be: half the screen's width.

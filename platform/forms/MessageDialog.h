@@ -5,8 +5,11 @@
 #include <QString>
 
 // The modal message box of the program: caption, stock icon at the left, text wrapped to at most
-// half the screen's width, buttons of equal width in one centred row under it. It is centred on
-// the screen and disables the program's other windows while open.
+// half the screen's width, buttons of equal width in one centred row under it. Where the other
+// windows are windows of their own it is one too, centred on the screen, and disables the
+// program's other windows while open. Where they are drawn over the main window (Game Mode), so
+// is the box once the main window shows: centred over it, no wider than it, and its controls
+// take no input while the box shows (Overlay.h).
 namespace forms {
 
 enum class MessageKind {

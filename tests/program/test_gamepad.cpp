@@ -363,8 +363,9 @@ private slots:
             .press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)
             .until("32 bits checked",
                    [] { return control<QRadioButton>("RBtn32bit")->isChecked(); })
-            // DirectDraw: right into the drivers' panel (at its checked button), up to its
-            // first button; it allows 256 colours only, so back down to Windows Standard.
+            // The driver: right into the drivers' panel (at its checked button, Windows
+            // Standard), up to DirectDraw; it allows 256 colours only, so back down to Windows
+            // Standard.
             .press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
             .until("Windows Standard focused", [] { return focusIs("RBDrv2"); })
             .press(SDL_CONTROLLER_BUTTON_DPAD_UP)
@@ -424,7 +425,7 @@ private slots:
         QVERIFY(helpShown);
         QVERIFY(!chosenDirectory.isEmpty());
         QCOMPARE(field->text(), chosenDirectory);
-        // What Configurer wrote, where the row said: 32 bits, DirectDraw, 16 millions.
+        // What Configurer wrote, where the row said: 32 bits, Windows Standard, 16 millions.
         QFile written(chosenDirectory + QStringLiteral("/Quorbel.ini"));
         QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(written.fileName()));
         const QByteArray content = written.readAll();
