@@ -11,11 +11,11 @@
 #include "MessageDialog.h"
 #include "OptionState.h"
 #include "Picture.h"
-#include "PrefixDirectories.h"
 #include "ScreenResolution.h"
 #include "ui_Main.h"
 #include "VersionTexts.h"
 #include "WakeOnChange.h"
+#include "WindowsDirectories.h"
 
 #include <array>
 #include <QTimer>
@@ -79,7 +79,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent)
     setCancelButton(ui->BtnQuitter);
     ui->EditOptions1->setFocus();
     // Nothing is searched here: the list is read when it opens.
-    offerPrefixDirectories(*ui->EditOptions1, *ui->EditOptions2);
+    offerWindowsDirectories(*ui->EditOptions1, *ui->EditOptions2);
 
     forms::connectHandler(ui->BtnDefaut, &QPushButton::clicked, this,
                           &TFormPrincipal::BtnDefautClick);

@@ -7,4 +7,4 @@ class QLineEdit;
 // settings file: on Linux that of each Wine prefix, named after its manager and game; on Windows
 // the Windows directory and the one otvdm gives 16-bit games. Those that hold the settings file
 // the file-name field names come first. The list is read at each opening.
-void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField);
+void offerWindowsDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField);

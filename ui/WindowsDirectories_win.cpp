@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldDropDown.h"
 #include "MachinePlaces.h"
-#include "PrefixDirectories.h"
+#include "WindowsDirectories.h"
 
 #include <algorithm>
 #include <QDir>
@@ -17,7 +17,7 @@ QString readerName(readingplaces::Reader reader) {
 
 } // namespace
 
-void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
+void offerWindowsDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
     // The file name is read here, on the GUI thread; the registry and the disk off it.
     auto placeSearch = [&fileNameField]() -> forms::FieldDropDown::RowSearch {
         return [fileName = fileNameField.text()] {

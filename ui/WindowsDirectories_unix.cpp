@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldDropDown.h"
-#include "PrefixDirectories.h"
 #include "PrefixSearch.h"
+#include "WindowsDirectories.h"
 
 #include <QLineEdit>
 
@@ -35,7 +35,7 @@ QString managerName(prefixes::Manager manager) {
 
 } // namespace
 
-void offerPrefixDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
+void offerWindowsDirectories(QLineEdit& directoryField, const QLineEdit& fileNameField) {
     // What the search needs is read here, on the GUI thread; the search itself runs off it.
     auto prefixSearch = [&fileNameField]() -> forms::FieldDropDown::RowSearch {
         return [user = prefixes::UserDirectories::current(),
