@@ -81,7 +81,7 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
-        std::sort(names.begin(), names.end(), asciiLessNoCase);
+        std::sort(names.begin(), names.end(), ascii::lessNoCase);
         std::string name;
         for (const std::string& each : names)
             name += name.empty() ? each : ", " + each;

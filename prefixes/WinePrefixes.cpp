@@ -71,7 +71,7 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
             return a.manager < b.manager;
         if (x.group != y.group)
             return x.group < y.group;
-        return asciiLessNoCase(a.name, b.name);
+        return ascii::lessNoCase(a.name, b.name);
     });
     std::vector<WinePrefix> prefixes;
     prefixes.reserve(found.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsPath.h"
 
+#include "AsciiCase.h"
 #include "PathNames.h"
 #include "WinePrefixVariable.h"
 
@@ -17,20 +18,8 @@
 namespace winpath {
 namespace {
 
+using ascii::equalNoCase;
 using pathnames::isSeparator;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 bool startsWithDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
@@ -61,11 +50,10 @@ bool isDeviceName(std::string_view name) {
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
     for (const std::string_view device : {"con", "prn", "aux", "nul"})
-        if (sameIgnoringCase(name, device))
+        if (equalNoCase(name, device))
             return true;
     return name.size() == 4 &&
-           (sameIgnoringCase(name.substr(0, 3), "com") ||
-            sameIgnoringCase(name.substr(0, 3), "lpt")) &&
+           (equalNoCase(name.substr(0, 3), "com") || equalNoCase(name.substr(0, 3), "lpt")) &&
            name[3] >= '1' && name[3] <= '9';
 }
 
@@ -135,7 +123,7 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
     if (DIR* dir = opendir(directory.c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string_view candidate = entry->d_name;
-            if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+            if (equalNoCase(candidate, name) && (found.empty() || candidate < found))
                 found = candidate;
         }
         closedir(dir);
@@ -236,7 +224,7 @@ std::string toLocalPath(std::string_view typed) {
     std::string root = "/";
     std::vector<Name> names;
     if (startsWithDrive(typed)) {
-        root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
+        root = winePrefix() + "/dosdevices/" + ascii::lower(typed[0]) + ":";
         typed.remove_prefix(2);
     } else if (typed.empty() || !isSeparator(typed.front())) {
         appendNames(currentDirectory(), names, false);
@@ -252,7 +240,7 @@ std::string entryFor(const std::vector<std::string>& entries, std::string_view n
     for (const std::string& entry : entries) {
         if (entry == windows)
             return entry;
-        if (sameIgnoringCase(entry, windows) && (found.empty() || entry < found))
+        if (equalNoCase(entry, windows) && (found.empty() || entry < found))
             found = entry;
     }
     return found.empty() ? windows : found;
