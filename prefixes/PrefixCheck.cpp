@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrefixCheck.h"
 
+#include "FileDescriptor.h"
 #include "Files.h"
 #include "Places.h"
 #include "Reachability.h"
@@ -29,14 +30,6 @@ Verdict noneOrUndecided(int error) {
         return Verdict::None;
     return error == EXDEV ? Verdict::LeavesMount : Verdict::Undecided;
 }
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0)
-            close(fd);
-    }
-};
 
 using IsRegular = std::function<bool(const files::Entry&)>;
 
@@ -76,11 +69,11 @@ Verdict checkFrom(Reachability& reach, int base, const std::string& relative,
                   const std::string& windowsPath, const std::string& settingsFileName,
                   CheckedPrefix& checked) {
     const std::string root = relative == "." ? std::string() : relative + "/";
-    const Descriptor windows{
-        files::openOnSameMount(base, root + "drive_c/windows", O_RDONLY | O_DIRECTORY | O_NOCTTY)};
-    if (windows.fd < 0)
+    const FileDescriptor windows(
+        files::openOnSameMount(base, root + "drive_c/windows", O_RDONLY | O_DIRECTORY | O_NOCTTY));
+    if (windows.get() < 0)
         return noneOrUndecided(errno);
-    const auto entries = files::readEntries(windows.fd);
+    const auto entries = files::readEntries(windows.get());
     if (!entries)
         return Verdict::None;
     // The way to the root is the one the open just took, on this mount; the registry itself, not
@@ -105,10 +98,10 @@ Verdict checkFrom(Reachability& reach, int base, const std::string& relative,
                 return true;
             if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
                 return false;
-            const Descriptor file{files::openOnSameMount(windows.fd, entry.name, O_PATH)};
+            const FileDescriptor file(files::openOnSameMount(windows.get(), entry.name, O_PATH));
             struct stat info {};
-            if (file.fd >= 0)
-                return fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+            if (file.get() >= 0)
+                return fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
             return !files::walkMeetsItToo(errno) && isRegularByWalk(reach, windowsPath, entry);
         });
     return Verdict::Prefix;
@@ -121,12 +114,13 @@ std::optional<CheckedPrefix> checkByWalk(Reachability& reach, const std::string&
     const std::string registryPath = root + "/system.reg";
     if (!reach.answers(windowsPath) || !reach.answers(registryPath))
         return std::nullopt;
-    const Descriptor windows{
-        ::open(windowsPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY)};
+    const FileDescriptor windows(
+        ::open(windowsPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
     struct stat registry {};
-    if (windows.fd < 0 || stat(registryPath.c_str(), &registry) != 0 || !S_ISREG(registry.st_mode))
+    if (windows.get() < 0 || stat(registryPath.c_str(), &registry) != 0 ||
+        !S_ISREG(registry.st_mode))
         return std::nullopt;
-    const auto entries = files::readEntries(windows.fd);
+    const auto entries = files::readEntries(windows.get());
     if (!entries)
         return std::nullopt;
     CheckedPrefix checked;

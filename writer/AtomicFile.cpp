@@ -2,6 +2,7 @@
 #include "AtomicFile.h"
 
 #include "FileAttributes.h"
+#include "FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,37 +27,6 @@ namespace {
 [[noreturn]] void fail(const char* what, int error = errno) {
     throw std::system_error(error, std::generic_category(), what);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error a close may bring (the last write-back on some systems).
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            fail("close");
-    }
-
-private:
-    int fd_;
-};
 
 struct Location {
     std::string directory;
@@ -341,7 +311,8 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
         writeAll(temporary.fd.get(), {content.before, content.replacement, content.after}, 0);
         if (fsync(temporary.fd.get()) != 0)
             fail("fsync");
-        temporary.fd.close();
+        if (temporary.fd.close() != 0)
+            fail("close");
         renameOverUnchanged(directory, at, old, temporary.name);
     } catch (...) {
         unlinkat(directory, temporary.name.c_str(), 0);
@@ -393,7 +364,8 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
     }
     if (fsync(fd.get()) != 0)
         fail("fsync");
-    fd.close();
+    if (fd.close() != 0)
+        fail("close");
 }
 
 } // namespace
