@@ -6,6 +6,7 @@
 #include "MountProbes.h"
 #include "Places.h"
 #include "Reachability.h"
+#include "ThreadCount.h"
 #include "WinePrefixes.h"
 
 #include <atomic>
@@ -469,12 +470,6 @@ std::optional<WinePrefix> searchedThrough(SilentShare& share, const std::string&
         if (found.windowsDirectory == windows)
             return std::move(found);
     return std::nullopt;
-}
-
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
 }
 
 } // namespace
