@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files.h"
 
+#include "ReadToEnd.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -26,23 +28,14 @@ std::optional<std::string> readSmallFile(int fd, std::size_t cap) {
     // reached the end of a regular file; anything else (a device, a FIFO opened non-blocking)
     // either ends the same way or runs into the size cap, and the caller's parser refuses what it
     // is not.
-    std::string bytes(std::min(kReadChunk, cap), '\0');
-    std::size_t filled = 0;
-    while (true) {
-        const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        filled += static_cast<std::size_t>(got);
-        if (filled < bytes.size()) {
-            bytes.resize(filled);
-            return bytes;
-        }
-        if (bytes.size() >= cap)
-            return std::nullopt;
-        bytes.resize(std::min(bytes.size() * 2, cap));
-    }
+    if (cap == 0)
+        return std::nullopt;
+    // A file of `cap` bytes or more is refused.
+    readtoend::Bytes read =
+        readtoend::readToEnd(fd, cap - 1, kReadChunk - 1, readtoend::End::AtShortRead);
+    if (read.outcome != readtoend::Outcome::Read)
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool isRegularFile(const std::string& path) {

@@ -15,7 +15,7 @@ namespace prefixes::files {
 // below the cap.
 inline constexpr std::size_t kSmallFileCap = 4 * 1024 * 1024;
 
-// The whole content of an open file of at most `cap` bytes; nothing for an unreadable or oversized
+// The whole content of an open file of fewer than `cap` bytes; nothing for an unreadable or oversized
 // file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
 std::optional<std::string> readSmallFile(int fd, std::size_t cap = kSmallFileCap);
 
