@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #if __has_include(<linux/openat2.h>)
@@ -36,11 +35,6 @@ std::optional<std::string> readSmallFile(int fd, std::size_t cap) {
     if (read.outcome != readtoend::Outcome::Read)
         return std::nullopt;
     return std::move(read.bytes);
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::optional<Entries> readEntries(int directory) {

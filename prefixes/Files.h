@@ -19,8 +19,6 @@ inline constexpr std::size_t kSmallFileCap = 4 * 1024 * 1024;
 // file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
 std::optional<std::string> readSmallFile(int fd, std::size_t cap = kSmallFileCap);
 
-bool isRegularFile(const std::string& path);
-
 // One name of a directory, with its type as the listing tells it (DT_DIR, DT_REG, DT_LNK…), or
 // DT_UNKNOWN where the file system does not tell.
 struct Entry {

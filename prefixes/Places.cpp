@@ -78,26 +78,11 @@ int Places::folder(const std::string& path) {
     // it, as a folder one may pass through but not list.
     constexpr int kListable = O_RDONLY | O_DIRECTORY | O_NOCTTY;
     constexpr int kPassable = O_PATH | O_DIRECTORY;
-    int fd = -1;
     int flags = kListable;
-    bool decided = false;
-    const Mount* mount = nullptr;
-    if (const auto held = nearestHeld(path)) {
-        // On the held folder's mount, which the open does not leave.
-        mount = folders_.find(held->from)->second.mount;
-        fd = files::openOnSameMount(held->fd, held->relative, flags);
-        if (fd < 0 && errno == EACCES)
-            fd = files::openOnSameMount(held->fd, held->relative, flags = kPassable);
-        decided = fd >= 0 || files::walkMeetsItToo(errno);
-    }
-    if (!decided && reach_.answers(path)) {
-        mount = reach_.lastMount();
-        flags = kListable;
-        fd = ::open(path.c_str(), flags | O_CLOEXEC);
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(path.c_str(), (flags = kPassable) | O_CLOEXEC);
-    }
-    if (fd >= 0) {
+    Opened opened = openAndTell(path, flags, {});
+    if (opened.fd < 0 && errno == EACCES)
+        opened = openAndTell(path, flags = kPassable, {});
+    if (opened.fd >= 0) {
         // A bound on descriptors, for the program's other threads: one libraryfolders.vdf may
         // list any number of folders.
         if (heldInOrder_.size() >= kMostHeld) {
@@ -108,8 +93,9 @@ int Places::folder(const std::string& path) {
         }
         heldInOrder_.push_back(path);
     }
-    folders_.emplace(path, Folder{fd, mount, fd >= 0 && flags == kListable, false, std::nullopt});
-    return fd;
+    folders_.emplace(path, Folder{opened.fd, opened.mount, opened.fd >= 0 && flags == kListable,
+                                  false, std::nullopt});
+    return opened.fd;
 }
 
 std::optional<files::Entries> Places::list(const std::string& path) {
@@ -128,17 +114,32 @@ std::optional<files::Entries> Places::list(const std::string& path) {
     return entries;
 }
 
-int Places::open(const std::string& path, int flags) {
-    if (const auto held = nearestHeld(path)) {
+int Places::open(const std::string& path, int flags, std::string_view holdWhereTheWayLeaves) {
+    return openAndTell(path, flags, holdWhereTheWayLeaves).fd;
+}
+
+// The one place that decides how a place is looked at.
+Places::Opened Places::openAndTell(const std::string& path, int flags,
+                                   std::string_view holdWhereTheWayLeaves) {
+    // A place on whose last name the mount table shows something mounted is walked to, so that
+    // the mount is asked whether it answers before the place is looked at.
+    auto held = nearestHeld(path);
+    if (held && reach_.mayBeMountPoint(files::baseName(path)))
+        held.reset();
+    if (held) {
         const int fd = files::openOnSameMount(held->fd, held->relative, flags);
         if (fd >= 0 || files::walkMeetsItToo(errno))
-            return fd;
+            return {fd, folders_.find(held->from)->second.mount};
     }
+    const bool leavesMount = !held || errno == EXDEV;
+    if (leavesMount && holdWhereTheWayLeaves.size() > (held ? held->from.size() : 0) &&
+        folder(std::string(holdWhereTheWayLeaves)) >= 0)
+        return openAndTell(path, flags, {});
     if (!reach_.answers(path)) {
         errno = ENOENT;
-        return -1;
+        return {-1, nullptr};
     }
-    return ::open(path.c_str(), flags | O_CLOEXEC);
+    return {::open(path.c_str(), flags | O_CLOEXEC), reach_.lastMount()};
 }
 
 std::optional<std::string> Places::read(const std::string& path, std::size_t cap) {

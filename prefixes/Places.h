@@ -42,21 +42,20 @@ public:
     std::optional<files::Entries> list(const std::string& path);
 
     // Opens the place at `path` (absolute); -1 (errno set) where it cannot be opened or does not
-    // answer.
-    int open(const std::string& path, int flags);
+    // answer. Every look of the search at a place goes through here, which decides how: from the
+    // folder held nearest above it, without leaving that folder's mount; where that way enters
+    // another mount (or no folder is held above, or there is no openat2), by Reachability's
+    // walk. An error the walk would meet too (a missing name, a permission) is final.
+    //
+    // `holdWhereTheWayLeaves`, a folder on the way to `path` below the one held: where the way
+    // enters another mount, it is walked to once and held, and `path` opened from it. For a place
+    // among many siblings: a games folder that is a link to another disk then costs one walk, not
+    // one for each game.
+    int open(const std::string& path, int flags, std::string_view holdWhereTheWayLeaves = {});
 
     // The content of the small file at `path`, as files::readSmallFile reads it.
     std::optional<std::string> read(const std::string& path,
                                     std::size_t cap = files::kSmallFileCap);
-
-    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
-    // watched (see Reachability) is told that it works on that folder's mount.
-    struct Held {
-        int fd = -1;
-        std::string_view from; // the folder's path, a leading part of `path`
-        std::string relative;  // "." for the folder itself
-    };
-    std::optional<Held> nearestHeld(std::string_view path);
 
     // The file at `path` parsed by `parse` (a function of its text returning T, which has
     // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
@@ -67,6 +66,21 @@ public:
                             std::size_t cap = files::kSmallFileCap);
 
 private:
+    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
+    // watched (see Reachability) is told that it works on that folder's mount.
+    struct Held {
+        int fd = -1;
+        std::string_view from; // the folder's path, a leading part of `path`
+        std::string relative;  // "." for the folder itself
+    };
+    std::optional<Held> nearestHeld(std::string_view path);
+
+    struct Opened {
+        int fd = -1;
+        const Mount* mount = nullptr; // the one the place lies on
+    };
+    Opened openAndTell(const std::string& path, int flags, std::string_view holdWhereTheWayLeaves);
+
     // The stamp of a file the search may look at without a walk (a folder held, and plain folders
     // its listing showed, lead to it) on a file system whose stamps tell what opening the file
     // would find. Nothing otherwise, or for what is not a regular file.

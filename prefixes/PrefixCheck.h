@@ -23,4 +23,7 @@ struct CheckedPrefix {
 std::optional<CheckedPrefix> checkPrefix(Places& places, const std::string& root,
                                          const std::string& settingsFileName);
 
+// Whether `path` is a regular file (links followed), looked at the search's way.
+bool isRegularFile(Places& places, const std::string& path);
+
 } // namespace prefixes
