@@ -86,7 +86,7 @@ int openOnSameMount(int directory, const std::string& relative, int flags) {
     return -1;
 }
 
-bool walkMeetsItToo(int error) {
+bool walkWouldFailToo(int error) {
     return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP;
 }
 

@@ -93,13 +93,13 @@ struct LutrisPlaces {
 };
 
 LutrisPlaces placesOf(const std::string& configHome, const std::string& dataHome,
-                      const std::string& home, Places& places) {
+                      const std::string& home, HeldFolders& folders) {
     const std::string data = dataHome + "/lutris";
     std::string config = configHome + "/lutris";
-    if (places.folder(config) < 0)
+    if (folders.hold(config) < 0)
         config = data;
     LutrisPlaces lutris{{config + "/games"}, data + "/pga.db"};
-    const auto settings = places.parsed<LutrisSettings>(config + "/lutris.conf", parseSettings);
+    const auto settings = folders.parsed<LutrisSettings>(config + "/lutris.conf", parseSettings);
     if (settings && settings->databasePath) {
         if (auto path = files::absolutePath(*settings->databasePath, home))
             lutris.database = std::move(*path);
@@ -115,9 +115,9 @@ std::string withoutTrailingSlashes(std::string path) {
 
 // The prefixes the games of one Lutris name. A prefix shared by several games (a launcher's and
 // the games installed through it) is named after every game the database names, in its order.
-void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& places,
+void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, HeldFolders& folders,
                   Candidates& found) {
-    const LutrisNames names = lutrisNamesIn(places, lutris.database);
+    const LutrisNames names = lutrisNamesIn(folders, lutris.database);
     struct Prefix {
         std::string fallbackName; // the first game's name where the database names none
         std::vector<const LutrisNames::Game*> games;
@@ -125,10 +125,10 @@ void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& p
     std::vector<std::string> roots; // in the order found
     std::map<std::string, Prefix> prefixes;
     for (const std::string& folder : lutris.gameFolders) {
-        for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
+        for (const files::Entry& file : folders.list(folder).value_or(files::Entries())) {
             if (!files::endsWith(file.name, ".yml"))
                 continue;
-            const auto game = places.parsed<LutrisGame>(folder + "/" + file.name, parseGame);
+            const auto game = folders.parsed<LutrisGame>(folder + "/" + file.name, parseGame);
             if (!game || !game->wellFormed)
                 continue;
             const auto root =
@@ -161,17 +161,17 @@ void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& p
 
 } // namespace
 
-void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findLutrisPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     // The native Lutris: both games folders, since releases before and after the move from the
     // configuration folder to the data folder have written there.
-    LutrisPlaces native = placesOf(user.configHome, user.dataHome, user.home, places);
+    LutrisPlaces native = placesOf(user.configHome, user.dataHome, user.home, folders);
     native.gameFolders = {user.configHome + "/lutris/games", user.dataHome + "/lutris/games"};
-    findLutrisIn(native, user.home, places, found);
+    findLutrisIn(native, user.home, folders, found);
 
     const std::string flatpak = user.home + "/.var/app/net.lutris.Lutris";
-    if (places.folder(flatpak) >= 0)
-        findLutrisIn(placesOf(flatpak + "/config", flatpak + "/data", user.home, places), user.home,
-                     places, found);
+    if (folders.hold(flatpak) >= 0)
+        findLutrisIn(placesOf(flatpak + "/config", flatpak + "/data", user.home, folders),
+                     user.home, folders, found);
 }
 
 } // namespace prefixes

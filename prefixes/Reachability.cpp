@@ -45,7 +45,7 @@ Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts, Searc
         mountNames_.insert(mount.point.substr(mount.point.rfind('/') + 1));
 }
 
-bool Reachability::mayBeMountPoint(std::string_view name) const {
+bool Reachability::isMountPointName(std::string_view name) const {
     return mountNames_.find(name) != mountNames_.end();
 }
 
@@ -59,17 +59,17 @@ bool Reachability::mountAnswers(const std::string& resolved) {
             watch_->waitingForProbe();
         known->second = probes_.answers(*mount);
     }
-    return working(mount) && known->second;
+    return mayWorkOn(mount) && known->second;
 }
 
-bool Reachability::working(const Mount* mount) {
+bool Reachability::mayWorkOn(const Mount* mount) {
     return watch_ == nullptr || mount == nullptr || watch_->working(*mount);
 }
 
 // The path is followed a name at a time, without links: "resolved" is where the system has got
 // to, "rest" what is left to follow. The mount a name lies on is asked before the name itself is
 // looked at, since looking at a share's own mount point already waits on the share.
-bool Reachability::answers(const std::string& path) {
+bool Reachability::canLookAt(const std::string& path) {
     if (!path.starts_with('/'))
         return false;
     // Searches look at many places under the same few folders: start from the longest part of

@@ -88,12 +88,12 @@ GameName parseGameName(const std::string& text) {
 
 } // namespace
 
-void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findSteamPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     // Each library once, however many roots and links lead to it.
     std::vector<std::string> libraries;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     auto addLibrary = [&](const std::string& path) {
-        const int steamapps = places.folder(path + "/steamapps");
+        const int steamapps = folders.hold(path + "/steamapps");
         struct stat info {};
         if (steamapps >= 0 && fstat(steamapps, &info) == 0 &&
             seen.insert({info.st_dev, info.st_ino}).second)
@@ -101,16 +101,16 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
     };
     std::vector<std::string> roots;
     for (const std::string& root : steamRoots(user)) {
-        if (places.folder(root) < 0)
+        if (folders.hold(root) < 0)
             continue;
         roots.push_back(root);
         addLibrary(root);
         const auto listed =
-            places.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
+            folders.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
         if (!listed)
             continue;
         for (const std::string& library : listed->paths)
-            if (library.starts_with('/') && places.folder(library) >= 0)
+            if (library.starts_with('/') && folders.hold(library) >= 0)
                 addLibrary(library);
     }
 
@@ -118,7 +118,7 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
     std::vector<std::pair<std::string, std::string>> prefixes; // app id -> prefix root
     for (const std::string& library : libraries) {
         const std::string steamapps = library + "/steamapps";
-        for (const files::Entry& entry : places.list(steamapps).value_or(files::Entries())) {
+        for (const files::Entry& entry : folders.list(steamapps).value_or(files::Entries())) {
             const std::string& file = entry.name;
             constexpr std::string_view head = "appmanifest_", tail = ".acf";
             if (file.size() > head.size() + tail.size() && file.starts_with(head) &&
@@ -130,13 +130,13 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
             }
         }
         const std::string compatdata = steamapps + "/compatdata";
-        for (const files::Entry& entry : places.list(compatdata).value_or(files::Entries()))
+        for (const files::Entry& entry : folders.list(compatdata).value_or(files::Entries()))
             if (allDigits(entry.name))
                 prefixes.emplace_back(entry.name, compatdata + "/" + entry.name + "/pfx");
     }
 
     // The player's own shortcuts come first among Steam's rows, then the store's games.
-    const std::map<std::string, std::string> shortcuts = findSteamShortcutNames(roots, places);
+    const std::map<std::string, std::string> shortcuts = findSteamShortcutNames(roots, folders);
     constexpr unsigned kShortcutGroup = 0, kStoreGroup = 1;
     for (const auto& [app, root] : prefixes) {
         if (const auto shortcut = shortcuts.find(app); shortcut != shortcuts.end()) {
@@ -145,7 +145,7 @@ void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& 
         }
         std::optional<std::string> name;
         if (const auto manifest = manifests.find(app); manifest != manifests.end()) {
-            if (auto game = places.parsed<GameName>(manifest->second, parseGameName))
+            if (auto game = folders.parsed<GameName>(manifest->second, parseGameName))
                 name = std::move(game->name);
         }
         found.push_back({Manager::Steam, name ? *name : app, root, kStoreGroup});

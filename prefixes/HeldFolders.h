@@ -22,20 +22,20 @@ struct Mount;
 // it lies on the folder's mount, which answered. A way that enters another mount (a link to
 // another disk, a mount point) or a kernel without openat2 takes Reachability's walk, name by
 // name, instead. A folder none of whose parents is held is reached by that walk too.
-class Places {
+class HeldFolders {
 public:
-    Places(Reachability& reach, FileCache& cache);
-    ~Places();
-    Places(const Places&) = delete;
-    Places& operator=(const Places&) = delete;
+    HeldFolders(Reachability& reach, FileCache& cache);
+    ~HeldFolders();
+    HeldFolders(const HeldFolders&) = delete;
+    HeldFolders& operator=(const HeldFolders&) = delete;
 
-    Reachability& reach() { return reach_; }
+    Reachability& reachability() { return reach_; }
 
     // The folder at `path` (absolute), held open for the search; -1 where it is no folder,
     // cannot be opened or does not answer. At most kMostHeld folders are held, the first ones
-    // let go first: a descriptor it gives is only good until the next call of folder() or
+    // let go first: a descriptor it gives is only good until the next call of hold() or
     // list().
-    int folder(const std::string& path);
+    int hold(const std::string& path);
     static constexpr std::size_t kMostHeld = 64;
 
     // The entries of the folder at `path`; nothing where it cannot be listed.
@@ -68,18 +68,19 @@ public:
 private:
     // The folder held nearest above `path` (or `path` itself), and the way from it. A search
     // watched (see Reachability) is told that it works on that folder's mount.
-    struct Held {
+    struct HeldAbove {
         int fd = -1;
-        std::string_view from; // the folder's path, a leading part of `path`
-        std::string relative;  // "." for the folder itself
+        std::string_view folderPath; // a leading part of `path`
+        std::string relative;        // "." for the folder itself
     };
-    std::optional<Held> nearestHeld(std::string_view path);
+    std::optional<HeldAbove> heldAbove(std::string_view path);
 
     struct Opened {
         int fd = -1;
         const Mount* mount = nullptr; // the one the place lies on
     };
-    Opened openAndTell(const std::string& path, int flags, std::string_view holdWhereTheWayLeaves);
+    Opened openTellingMount(const std::string& path, int flags,
+                            std::string_view holdWhereTheWayLeaves);
 
     // The stamp of a file the search may look at without a walk (a folder held, and plain folders
     // its listing showed, lead to it) on a file system whose stamps tell what opening the file
@@ -93,7 +94,7 @@ private:
         const Mount* mount = nullptr; // the one it lies on
         bool listable = false;
         bool listed = false;
-        std::optional<bool> trueStamps; // see stampOf, asked once
+        std::optional<bool> statIsCurrent; // see stampOf, asked once
     };
     std::map<std::string, Folder, std::less<>> folders_; // by path, -1 for none
     std::deque<std::string> heldInOrder_;                // those open, the first first
@@ -101,7 +102,7 @@ private:
 };
 
 template <class T, class Parse>
-std::optional<T> Places::parsed(const std::string& path, Parse parse, std::size_t cap) {
+std::optional<T> HeldFolders::parsed(const std::string& path, Parse parse, std::size_t cap) {
     const WallClock::time_point readAt = cache_.now();
     std::optional<FileStamp> stamp;
     if (!cache_.mustReread(path, readAt)) {
