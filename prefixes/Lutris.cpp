@@ -9,6 +9,7 @@
 // the games are in its "games" folder, the settings in its lutris.conf, whose `pga_path` (section
 // [lutris]) may name the database; else the database is $XDG_DATA_HOME/lutris/pga.db. The Flatpak
 // sees ~/.var/app/net.lutris.Lutris/config and data as its XDG folders.
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "Files.h"
 #include "GameNames.h"
@@ -75,10 +76,7 @@ LutrisSettings parseSettings(const std::string& text) {
         if (!inLutris || separator == std::string_view::npos || raw.front() == ' ' ||
             raw.front() == '\t')
             continue; // another section's, or a value's continuation line
-        std::string key(trimmed(line.substr(0, separator)));
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-        if (key == "pga_path") {
+        if (ascii::equalNoCase(trimmed(line.substr(0, separator)), "pga_path")) {
             const std::string_view value = trimmed(line.substr(separator + 1));
             return {value.empty() ? std::nullopt : std::optional<std::string>(value)};
         }

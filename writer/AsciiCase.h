@@ -10,6 +10,10 @@
 // search both use it.
 namespace ascii {
 
+template <class Char> constexpr bool isLetter(Char c) {
+    return (c >= Char('A') && c <= Char('Z')) || (c >= Char('a') && c <= Char('z'));
+}
+
 template <class Char> constexpr Char lower(Char c) {
     return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
 }

@@ -28,6 +28,11 @@ std::vector<std::basic_string_view<Char>> namesOf(std::basic_string_view<Char> p
     return names;
 }
 
+// Whether `path` starts with a drive, "C:" (a letter and a colon).
+inline bool startsWithDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && ascii::isLetter(path[0]);
+}
+
 // Two names are the same to Windows, as far as ASCII letters go: without regard to their case.
 inline bool sameName(std::string_view a, std::string_view b) {
     return ascii::equalNoCase(a, b);

@@ -20,11 +20,7 @@ namespace {
 
 using ascii::equalNoCase;
 using pathnames::isSeparator;
-
-bool startsWithDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
+using pathnames::startsWithDrive;
 
 // The prefix Wine would run in; none where Wine would refuse WINEPREFIX.
 std::string winePrefix() {
