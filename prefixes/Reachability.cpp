@@ -66,30 +66,38 @@ bool Reachability::mayWorkOn(const Mount* mount) {
     return watch_ == nullptr || mount == nullptr || watch_->working(*mount);
 }
 
-// The path is followed a name at a time, without links: "resolved" is where the system has got
-// to, "rest" what is left to follow. The mount a name lies on is asked before the name itself is
-// looked at, since looking at a share's own mount point already waits on the share.
 bool Reachability::canLookAt(const std::string& path) {
     if (!path.starts_with('/'))
         return false;
-    // Searches look at many places under the same few folders: start from the longest part of
-    // the path followed before.
     std::string resolved;
-    std::size_t start = 0;
+    const std::size_t start = resumeFrom(path, resolved);
+    if (!follow(path, start, resolved) || !mountAnswers(resolved))
+        return false;
+    lastMount_ = mountOf(mounts_, resolved.empty() ? "/" : resolved);
+    return true;
+}
+
+std::size_t Reachability::resumeFrom(const std::string& path, std::string& resolved) const {
     for (std::size_t end = path.size(); end > 0; end = path.rfind('/', end - 1)) {
         if (const auto known = resolved_.find(path.substr(0, end)); known != resolved_.end()) {
             resolved = known->second;
-            start = end;
-            break;
+            return end;
         }
     }
+    return 0;
+}
+
+// "resolved" is where the system has got to, "rest" what is left to follow. The mount a name lies
+// on is asked before the name itself is looked at, since looking at a share's own mount point
+// already waits on the share.
+bool Reachability::follow(const std::string& path, std::size_t start, std::string& resolved) {
     std::string rest = path.substr(start);
     bool ownNames = true; // still following `path`'s own names, whose results are kept
     int links = 0;
     while (true) {
         const std::size_t begin = rest.find_first_not_of('/');
         if (begin == std::string::npos)
-            break;
+            return true;
         const std::size_t end = std::min(rest.find('/', begin), rest.size());
         const std::string name = rest.substr(begin, end - begin);
         rest.erase(0, end);
@@ -115,10 +123,6 @@ bool Reachability::canLookAt(const std::string& path) {
         if (ownNames)
             resolved_[path.substr(0, path.size() - rest.size())] = resolved;
     }
-    if (!mountAnswers(resolved))
-        return false;
-    lastMount_ = mountOf(mounts_, resolved.empty() ? "/" : resolved);
-    return true;
 }
 
 } // namespace prefixes

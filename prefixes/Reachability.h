@@ -41,6 +41,13 @@ public:
 
 private:
     bool mountAnswers(const std::string& resolved);
+    // The path is followed a name at a time, without links, as the system follows it. Searches
+    // look at many places under the same few folders: the walk resumes from the longest part of
+    // `path` followed before (its length; `resolved` set to where it led), else from the root.
+    std::size_t resumeFrom(const std::string& path, std::string& resolved) const;
+    // Follows `path` from `start` on, `resolved` where the names before it led; false where a
+    // name is missing, a link cannot be read, or a mount on the way does not answer.
+    bool follow(const std::string& path, std::size_t start, std::string& resolved);
 
     MountProbes& probes_;
     SearchWatch* watch_;
