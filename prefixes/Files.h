@@ -42,7 +42,13 @@ int openOnSameMount(int directory, const std::string& relative, int flags);
 // one of its own (another mount on the way, no openat2).
 bool walkWouldFailToo(int error);
 
+// `path` without the slashes that end it ("/" stays "/").
+std::string_view withoutTrailingSlashes(std::string_view path);
+// The last name of `path`.
 std::string baseName(std::string_view path);
+// The folder that holds `path`, as a path without links climbs: "" for a name of the root ("/a")
+// and for a path of one name.
+std::string parentOf(std::string_view path);
 bool endsWith(std::string_view text, std::string_view suffix);
 // A path from a manager's file: "~/" is the home directory; a relative path means nothing.
 std::optional<std::string> absolutePath(const std::string& path, const std::string& home);

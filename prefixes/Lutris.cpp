@@ -105,12 +105,6 @@ LutrisPlaces placesOf(const std::string& configHome, const std::string& dataHome
     return lutris;
 }
 
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 // The prefixes the games of one Lutris name. A prefix shared by several games (a launcher's and
 // the games installed through it) is named after every game the database names, in its order.
 void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, HeldFolders& folders,
@@ -133,7 +127,7 @@ void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, HeldFolde
                 game->prefix ? files::absolutePath(*game->prefix, home) : std::nullopt;
             if (!root)
                 continue;
-            const std::string key = withoutTrailingSlashes(*root);
+            const std::string key(files::withoutTrailingSlashes(*root));
             auto [prefix, isNew] = prefixes.try_emplace(key);
             if (isNew) {
                 roots.push_back(key);

@@ -48,14 +48,6 @@ bool holdsSettingsFile(HeldFolders& folders, const std::string& windows,
     }
 }
 
-// The folder that holds `root`; "" for none.
-std::string parentOf(std::string_view root) {
-    while (root.size() > 1 && root.back() == '/')
-        root.remove_suffix(1);
-    const std::size_t slash = root.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(root.substr(0, slash));
-}
-
 } // namespace
 
 bool isRegularFile(HeldFolders& folders, const std::string& path) {
@@ -70,7 +62,7 @@ std::optional<CheckedPrefix> checkPrefix(HeldFolders& folders, const std::string
     // Held for its siblings as well where the way to it enters another mount: a games folder
     // that is a link to another disk costs one walk, not one for each game.
     const FileDescriptor windows(
-        folders.open(windowsPath, O_RDONLY | O_DIRECTORY | O_NOCTTY, parentOf(root)));
+        folders.open(windowsPath, O_RDONLY | O_DIRECTORY | O_NOCTTY, files::parentOf(root)));
     if (windows.get() < 0)
         return std::nullopt;
     const auto entries = files::readEntries(windows.get());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Reachability.h"
 
+#include "Files.h"
 #include "MountProbes.h"
 #include "SearchWatch.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 // As many links as the system follows in one path.
 constexpr int kMaxLinks = 40;
-
-// Where ".." leads from a folder without links; "" is the root.
-std::string parentOf(const std::string& resolved) {
-    const std::size_t slash = resolved.rfind('/');
-    return slash == std::string::npos ? std::string() : resolved.substr(0, slash);
-}
 
 std::optional<std::string> linkTarget(const std::string& path, off_t size) {
     std::string target(static_cast<std::size_t>(size > 0 ? size : 255) + 1, '\0');
@@ -102,7 +97,7 @@ bool Reachability::follow(const std::string& path, std::size_t start, std::strin
         const std::string name = rest.substr(begin, end - begin);
         rest.erase(0, end);
         if (name == "..") {
-            resolved = parentOf(resolved);
+            resolved = files::parentOf(resolved); // "" is the root
         } else if (name != ".") {
             const std::string next = resolved + "/" + name;
             struct stat info {};
