@@ -58,7 +58,7 @@ std::optional<HeldFolders::HeldAbove> HeldFolders::heldAbove(std::string_view pa
         const auto found = folders_.find(path.substr(0, end));
         if (found == folders_.end() || found->second.fd < 0)
             continue;
-        if (!reach_.mayWorkOn(found->second.mount))
+        if (!reach_.aboutToLookAt(found->second.mount))
             return std::nullopt;
         std::string_view rest = path.substr(end);
         rest.remove_prefix(std::min(rest.find_first_not_of('/'), rest.size()));
@@ -70,7 +70,7 @@ std::optional<HeldFolders::HeldAbove> HeldFolders::heldAbove(std::string_view pa
 
 int HeldFolders::hold(const std::string& path) {
     if (const auto known = folders_.find(path); known != folders_.end()) {
-        if (known->second.fd >= 0 && !reach_.mayWorkOn(known->second.mount))
+        if (known->second.fd >= 0 && !reach_.aboutToLookAt(known->second.mount))
             return -1;
         return known->second.fd;
     }

@@ -54,11 +54,11 @@ bool Reachability::mountAnswers(const std::string& resolved) {
             watch_->waitingForProbe();
         known->second = probes_.answers(*mount);
     }
-    return mayWorkOn(mount) && known->second;
+    return aboutToLookAt(mount) && known->second;
 }
 
-bool Reachability::mayWorkOn(const Mount* mount) {
-    return watch_ == nullptr || mount == nullptr || watch_->working(*mount);
+bool Reachability::aboutToLookAt(const Mount* mount) {
+    return watch_ == nullptr || mount == nullptr || watch_->aboutToLookAt(*mount);
 }
 
 bool Reachability::canLookAt(const std::string& path) {

@@ -37,7 +37,7 @@ public:
     const Mount* lastMount() const { return lastMount_; }
     // Called before looking at something on `mount` by other ways than canLookAt (a folder
     // held): false once the search has been given up.
-    bool mayWorkOn(const Mount* mount);
+    bool aboutToLookAt(const Mount* mount);
 
 private:
     bool mountAnswers(const std::string& resolved);
