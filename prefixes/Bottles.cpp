@@ -40,34 +40,34 @@ BottlesData parseData(const std::string& text) {
     return {yamlString(*data, {"custom_bottles_path"})};
 }
 
-void findBottlesIn(const std::string& bottles, Places& places, Candidates& found) {
-    for (const files::Entry& folder : places.list(bottles).value_or(files::Entries())) {
+void findBottlesIn(const std::string& bottles, HeldFolders& folders, Candidates& found) {
+    for (const files::Entry& folder : folders.list(bottles).value_or(files::Entries())) {
         const std::string root = bottles + "/" + folder.name;
-        const auto bottle = places.parsed<BottleSettings>(root + "/bottle.yml", parseBottle);
+        const auto bottle = folders.parsed<BottleSettings>(root + "/bottle.yml", parseBottle);
         if (!bottle || !bottle->isBottle)
             continue; // not a bottle, or its settings are damaged
         found.push_back({Manager::Bottles, bottle->name ? *bottle->name : folder.name, root});
     }
 }
 
-void findBottlesOf(const std::string& base, const std::string& home, Places& places,
+void findBottlesOf(const std::string& base, const std::string& home, HeldFolders& folders,
                    Candidates& found) {
-    if (places.folder(base) < 0)
+    if (folders.hold(base) < 0)
         return;
-    findBottlesIn(base + "/bottles", places, found);
-    if (const auto data = places.parsed<BottlesData>(base + "/data.yml", parseData)) {
+    findBottlesIn(base + "/bottles", folders, found);
+    if (const auto data = folders.parsed<BottlesData>(base + "/data.yml", parseData)) {
         const auto path =
             data->customPath ? files::absolutePath(*data->customPath, home) : std::nullopt;
         if (path)
-            findBottlesIn(*path, places, found);
+            findBottlesIn(*path, folders, found);
     }
 }
 
 } // namespace
 
-void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
-    findBottlesOf(user.dataHome + "/bottles", user.home, places, found);
-    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, places,
+void findBottlesPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
+    findBottlesOf(user.dataHome + "/bottles", user.home, folders, found);
+    findBottlesOf(user.home + "/.var/app/com.usebottles.bottles/data/bottles", user.home, folders,
                   found);
 }
 

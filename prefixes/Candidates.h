@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Places.h"
+#include "HeldFolders.h"
 #include "WinePrefixes.h"
 
 #include <string>
@@ -20,17 +20,17 @@ struct Candidate {
 using Candidates = std::vector<Candidate>;
 
 // Each manager's part of the search: adds the prefixes its files name. Each folder it reads is
-// looked at through `places`, only where it answers: any of them may be a link to a share, or lie
+// looked at through `folders`, only where it answers: any of them may be a link to a share, or lie
 // on one.
-void findPlainWinePrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findBottlesPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findFaugusPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findUmuPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findPortProtonPrefixes(const UserDirectories& user, Places& places, Candidates& found);
-void findCrossOverPrefixes(const UserDirectories& user, Places& places, Candidates& found);
+void findPlainWinePrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findSteamPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findLutrisPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findBottlesPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findHeroicPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findPlayOnLinuxPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findFaugusPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findUmuPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findPortProtonPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
+void findCrossOverPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found);
 
 } // namespace prefixes

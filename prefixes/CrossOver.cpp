@@ -12,8 +12,8 @@ namespace prefixes {
 
 namespace {
 
-bool isBottle(Places& places, const std::string& folder) {
-    const int fd = places.open(folder + "/cxbottle.conf", O_PATH);
+bool isBottle(HeldFolders& folders, const std::string& folder) {
+    const int fd = folders.open(folder + "/cxbottle.conf", O_PATH);
     if (fd < 0)
         return false;
     struct stat info {};
@@ -24,11 +24,11 @@ bool isBottle(Places& places, const std::string& folder) {
 
 } // namespace
 
-void findCrossOverPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findCrossOverPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     const std::string bottles = user.home + "/.cxoffice";
-    for (const files::Entry& entry : places.list(bottles).value_or(files::Entries())) {
+    for (const files::Entry& entry : folders.list(bottles).value_or(files::Entries())) {
         const std::string root = bottles + "/" + entry.name;
-        if (isBottle(places, root))
+        if (isBottle(folders, root))
             found.push_back({Manager::CrossOver, entry.name, root});
     }
 }

@@ -51,9 +51,9 @@ FaugusGames parseGames(const std::string& text) {
     return list;
 }
 
-void findFaugusIn(const std::string& folder, const std::string& home, Places& places,
+void findFaugusIn(const std::string& folder, const std::string& home, HeldFolders& folders,
                   Candidates& found) {
-    const auto list = places.parsed<FaugusGames>(folder + "/games.json", parseGames);
+    const auto list = folders.parsed<FaugusGames>(folder + "/games.json", parseGames);
     if (!list)
         return;
     // Games that share a prefix give it one row, named after them all.
@@ -76,12 +76,12 @@ void findFaugusIn(const std::string& folder, const std::string& home, Places& pl
 
 } // namespace
 
-void findFaugusPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findFaugusPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     const std::string flatpak = user.home + "/.var/app/io.github.Faugus.faugus-launcher";
     for (const std::string& folder :
          {user.dataHome + "/faugus-launcher", user.configHome + "/faugus-launcher",
           flatpak + "/data/faugus-launcher", flatpak + "/config/faugus-launcher"})
-        findFaugusIn(folder, user.home, places, found);
+        findFaugusIn(folder, user.home, folders, found);
 }
 
 } // namespace prefixes

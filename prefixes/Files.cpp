@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files.h"
 
+#include "ReadToEnd.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #if __has_include(<linux/openat2.h>)
@@ -26,28 +27,14 @@ std::optional<std::string> readSmallFile(int fd, std::size_t cap) {
     // reached the end of a regular file; anything else (a device, a FIFO opened non-blocking)
     // either ends the same way or runs into the size cap, and the caller's parser refuses what it
     // is not.
-    std::string bytes(std::min(kReadChunk, cap), '\0');
-    std::size_t filled = 0;
-    while (true) {
-        const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        filled += static_cast<std::size_t>(got);
-        if (filled < bytes.size()) {
-            bytes.resize(filled);
-            return bytes;
-        }
-        if (bytes.size() >= cap)
-            return std::nullopt;
-        bytes.resize(std::min(bytes.size() * 2, cap));
-    }
-}
-
-bool isRegularFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (cap == 0)
+        return std::nullopt;
+    // A file of `cap` bytes or more is refused.
+    readtoend::Bytes read =
+        readtoend::readToEnd(fd, cap - 1, kReadChunk - 1, readtoend::End::AtShortRead);
+    if (read.outcome != readtoend::Outcome::Read)
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<Entries> readEntries(int directory) {
@@ -99,15 +86,26 @@ int openOnSameMount(int directory, const std::string& relative, int flags) {
     return -1;
 }
 
-bool walkMeetsItToo(int error) {
+bool walkWouldFailToo(int error) {
     return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP;
 }
 
-std::string baseName(std::string_view path) {
+std::string_view withoutTrailingSlashes(std::string_view path) {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
+    return path;
+}
+
+std::string baseName(std::string_view path) {
+    path = withoutTrailingSlashes(path);
     const std::size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string parentOf(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
 bool endsWith(std::string_view text, std::string_view suffix) {

@@ -15,11 +15,9 @@ namespace prefixes::files {
 // below the cap.
 inline constexpr std::size_t kSmallFileCap = 4 * 1024 * 1024;
 
-// The whole content of an open file of at most `cap` bytes; nothing for an unreadable or oversized
-// file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
+// The whole content of an open file of fewer than `cap` bytes; nothing for an unreadable or
+// oversized file, nor for a directory. Opened non-blocking, a FIFO does not wait either.
 std::optional<std::string> readSmallFile(int fd, std::size_t cap = kSmallFileCap);
-
-bool isRegularFile(const std::string& path);
 
 // One name of a directory, with its type as the listing tells it (DT_DIR, DT_REG, DT_LNK…), or
 // DT_UNKNOWN where the file system does not tell.
@@ -42,9 +40,15 @@ int openOnSameMount(int directory, const std::string& relative, int flags);
 // Whether an error of openOnSameMount is one the same open, walked name by name from the root,
 // would meet as well (a missing name, a file where a folder is needed, a permission), rather than
 // one of its own (another mount on the way, no openat2).
-bool walkMeetsItToo(int error);
+bool walkWouldFailToo(int error);
 
+// `path` without the slashes that end it ("/" stays "/").
+std::string_view withoutTrailingSlashes(std::string_view path);
+// The last name of `path`.
 std::string baseName(std::string_view path);
+// The folder that holds `path`, as a path without links climbs: "" for a name of the root ("/a")
+// and for a path of one name.
+std::string parentOf(std::string_view path);
 bool endsWith(std::string_view text, std::string_view suffix);
 // A path from a manager's file: "~/" is the home directory; a relative path means nothing.
 std::optional<std::string> absolutePath(const std::string& path, const std::string& home);

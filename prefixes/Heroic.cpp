@@ -28,7 +28,7 @@ struct HeroicGame {
     std::size_t bytes() const { return sizeof *this + (prefix ? prefix->capacity() : 0); }
 };
 
-void findHeroicIn(const std::string& heroic, const std::string& home, Places& places,
+void findHeroicIn(const std::string& heroic, const std::string& home, HeldFolders& folders,
                   Candidates& found) {
     // Each prefix, in the order first met, with the app names of the games it serves.
     struct Prefix {
@@ -39,13 +39,13 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
     std::vector<Prefix> prefixes;
     std::set<std::string> apps;
     const std::string folder = heroic + "/GamesConfig";
-    for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
+    for (const files::Entry& file : folders.list(folder).value_or(files::Entries())) {
         if (!files::endsWith(file.name, ".json"))
             continue;
         // The file's settings are under its own app name.
         const std::string app =
             file.name.substr(0, file.name.size() - std::string_view(".json").size());
-        const auto game = places.parsed<HeroicGame>(
+        const auto game = folders.parsed<HeroicGame>(
             folder + "/" + file.name, [&app](const std::string& text) -> HeroicGame {
                 const std::optional<YAML::Node> config = parseYaml(text);
                 if (!config)
@@ -71,7 +71,7 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
     if (prefixes.empty())
         return;
 
-    const std::map<std::string, std::string> titles = findHeroicTitles(heroic, apps, places);
+    const std::map<std::string, std::string> titles = findHeroicTitles(heroic, apps, folders);
     for (const Prefix& prefix : prefixes) {
         // Games without a title are named by the prefix's folder, once.
         std::vector<std::string> names;
@@ -81,7 +81,7 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
-        std::sort(names.begin(), names.end(), asciiLessNoCase);
+        std::sort(names.begin(), names.end(), ascii::lessNoCase);
         std::string name;
         for (const std::string& each : names)
             name += name.empty() ? each : ", " + each;
@@ -91,10 +91,10 @@ void findHeroicIn(const std::string& heroic, const std::string& home, Places& pl
 
 } // namespace
 
-void findHeroicPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
-    findHeroicIn(user.configHome + "/heroic", user.home, places, found);
+void findHeroicPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
+    findHeroicIn(user.configHome + "/heroic", user.home, folders, found);
     findHeroicIn(user.home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic", user.home,
-                 places, found);
+                 folders, found);
 }
 
 } // namespace prefixes

@@ -39,15 +39,16 @@ Titles parseTitles(const std::string& text) {
 
 } // namespace
 
-std::map<std::string, std::string>
-findHeroicTitles(const std::string& heroic, const std::set<std::string>& wanted, Places& places) {
+std::map<std::string, std::string> findHeroicTitles(const std::string& heroic,
+                                                    const std::set<std::string>& wanted,
+                                                    HeldFolders& folders) {
     std::map<std::string, std::string> found;
     for (const char* file :
          {"/sideload_apps/library.json", "/legendaryConfig/legendary/installed.json",
           "/store_cache/gog_library.json", "/store_cache/nile_library.json"}) {
         if (found.size() == wanted.size())
             break;
-        const auto titles = places.parsed<Titles>(heroic + file, parseTitles);
+        const auto titles = folders.parsed<Titles>(heroic + file, parseTitles);
         if (!titles)
             continue;
         for (const std::string& app : wanted)

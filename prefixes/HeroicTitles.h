@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Places.h"
+#include "HeldFolders.h"
 
 #include <map>
 #include <set>
@@ -14,7 +14,8 @@ namespace prefixes {
 // (sideload_apps/library.json), the Epic games legendary installed
 // (legendaryConfig/legendary/installed.json), and the store caches of GOG and Amazon
 // (store_cache/gog_library.json, nile_library.json).
-std::map<std::string, std::string>
-findHeroicTitles(const std::string& heroic, const std::set<std::string>& wanted, Places& places);
+std::map<std::string, std::string> findHeroicTitles(const std::string& heroic,
+                                                    const std::set<std::string>& wanted,
+                                                    HeldFolders& folders);
 
 } // namespace prefixes

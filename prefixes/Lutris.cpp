@@ -9,6 +9,7 @@
 // the games are in its "games" folder, the settings in its lutris.conf, whose `pga_path` (section
 // [lutris]) may name the database; else the database is $XDG_DATA_HOME/lutris/pga.db. The Flatpak
 // sees ~/.var/app/net.lutris.Lutris/config and data as its XDG folders.
+#include "AsciiCase.h"
 #include "Candidates.h"
 #include "Files.h"
 #include "GameNames.h"
@@ -75,10 +76,7 @@ LutrisSettings parseSettings(const std::string& text) {
         if (!inLutris || separator == std::string_view::npos || raw.front() == ' ' ||
             raw.front() == '\t')
             continue; // another section's, or a value's continuation line
-        std::string key(trimmed(line.substr(0, separator)));
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-        if (key == "pga_path") {
+        if (ascii::equalNoCase(trimmed(line.substr(0, separator)), "pga_path")) {
             const std::string_view value = trimmed(line.substr(separator + 1));
             return {value.empty() ? std::nullopt : std::optional<std::string>(value)};
         }
@@ -93,13 +91,13 @@ struct LutrisPlaces {
 };
 
 LutrisPlaces placesOf(const std::string& configHome, const std::string& dataHome,
-                      const std::string& home, Places& places) {
+                      const std::string& home, HeldFolders& folders) {
     const std::string data = dataHome + "/lutris";
     std::string config = configHome + "/lutris";
-    if (places.folder(config) < 0)
+    if (folders.hold(config) < 0)
         config = data;
     LutrisPlaces lutris{{config + "/games"}, data + "/pga.db"};
-    const auto settings = places.parsed<LutrisSettings>(config + "/lutris.conf", parseSettings);
+    const auto settings = folders.parsed<LutrisSettings>(config + "/lutris.conf", parseSettings);
     if (settings && settings->databasePath) {
         if (auto path = files::absolutePath(*settings->databasePath, home))
             lutris.database = std::move(*path);
@@ -107,17 +105,11 @@ LutrisPlaces placesOf(const std::string& configHome, const std::string& dataHome
     return lutris;
 }
 
-std::string withoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 // The prefixes the games of one Lutris name. A prefix shared by several games (a launcher's and
 // the games installed through it) is named after every game the database names, in its order.
-void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& places,
+void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, HeldFolders& folders,
                   Candidates& found) {
-    const LutrisNames names = lutrisNamesIn(places, lutris.database);
+    const LutrisNames names = lutrisNamesIn(folders, lutris.database);
     struct Prefix {
         std::string fallbackName; // the first game's name where the database names none
         std::vector<const LutrisNames::Game*> games;
@@ -125,17 +117,17 @@ void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& p
     std::vector<std::string> roots; // in the order found
     std::map<std::string, Prefix> prefixes;
     for (const std::string& folder : lutris.gameFolders) {
-        for (const files::Entry& file : places.list(folder).value_or(files::Entries())) {
+        for (const files::Entry& file : folders.list(folder).value_or(files::Entries())) {
             if (!files::endsWith(file.name, ".yml"))
                 continue;
-            const auto game = places.parsed<LutrisGame>(folder + "/" + file.name, parseGame);
+            const auto game = folders.parsed<LutrisGame>(folder + "/" + file.name, parseGame);
             if (!game || !game->wellFormed)
                 continue;
             const auto root =
                 game->prefix ? files::absolutePath(*game->prefix, home) : std::nullopt;
             if (!root)
                 continue;
-            const std::string key = withoutTrailingSlashes(*root);
+            const std::string key(files::withoutTrailingSlashes(*root));
             auto [prefix, isNew] = prefixes.try_emplace(key);
             if (isNew) {
                 roots.push_back(key);
@@ -161,17 +153,17 @@ void findLutrisIn(const LutrisPlaces& lutris, const std::string& home, Places& p
 
 } // namespace
 
-void findLutrisPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findLutrisPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     // The native Lutris: both games folders, since releases before and after the move from the
     // configuration folder to the data folder have written there.
-    LutrisPlaces native = placesOf(user.configHome, user.dataHome, user.home, places);
+    LutrisPlaces native = placesOf(user.configHome, user.dataHome, user.home, folders);
     native.gameFolders = {user.configHome + "/lutris/games", user.dataHome + "/lutris/games"};
-    findLutrisIn(native, user.home, places, found);
+    findLutrisIn(native, user.home, folders, found);
 
     const std::string flatpak = user.home + "/.var/app/net.lutris.Lutris";
-    if (places.folder(flatpak) >= 0)
-        findLutrisIn(placesOf(flatpak + "/config", flatpak + "/data", user.home, places), user.home,
-                     places, found);
+    if (folders.hold(flatpak) >= 0)
+        findLutrisIn(placesOf(flatpak + "/config", flatpak + "/data", user.home, folders),
+                     user.home, folders, found);
 }
 
 } // namespace prefixes

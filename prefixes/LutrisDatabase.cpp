@@ -5,7 +5,7 @@
 // What SQLite's locks and journal show of a write is looked at instead, without taking a lock.
 #include "LutrisDatabase.h"
 
-#include "Places.h"
+#include "HeldFolders.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -77,8 +77,8 @@ constexpr off_t kReservedByte = kPendingByte + 1;
 
 // Whether another program holds the database at `path` to write it: asked of the kernel, which
 // tells the lock without taking one.
-bool heldByAWriter(Places& places, const std::string& path) {
-    const int fd = places.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+bool heldByAWriter(HeldFolders& folders, const std::string& path) {
+    const int fd = folders.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     struct flock lock {};
@@ -93,8 +93,8 @@ bool heldByAWriter(Places& places, const std::string& path) {
 
 // Whether SQLite's journal beside the database at `path` shows a write under way (or one that
 // ended with its program), in which the database's file may be half old and half new.
-bool journalShowsAWriteOf(Places& places, const std::string& path) {
-    const int fd = places.open(path + "-journal", O_RDONLY | O_NONBLOCK | O_NOCTTY);
+bool journalShowsAWriteOf(HeldFolders& folders, const std::string& path) {
+    const int fd = folders.open(path + "-journal", O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     char header[8] = {}; // the magic number
@@ -103,8 +103,8 @@ bool journalShowsAWriteOf(Places& places, const std::string& path) {
     return got > 0 && journalShowsAWrite(std::string_view(header, static_cast<std::size_t>(got)));
 }
 
-bool writeUnderWay(Places& places, const std::string& path) {
-    return heldByAWriter(places, path) || journalShowsAWriteOf(places, path);
+bool writeUnderWay(HeldFolders& folders, const std::string& path) {
+    return heldByAWriter(folders, path) || journalShowsAWriteOf(folders, path);
 }
 
 } // namespace
@@ -168,11 +168,11 @@ LutrisNames readLutrisNames(const std::string& database) {
     return names;
 }
 
-LutrisNames lutrisNamesIn(Places& places, const std::string& path) {
-    if (writeUnderWay(places, path))
+LutrisNames lutrisNamesIn(HeldFolders& folders, const std::string& path) {
+    if (writeUnderWay(folders, path))
         return {};
-    auto names = places.parsed<LutrisNames>(path, readLutrisNames, kDatabaseCap);
-    if (!names || writeUnderWay(places, path))
+    auto names = folders.parsed<LutrisNames>(path, readLutrisNames, kDatabaseCap);
+    if (!names || writeUnderWay(folders, path))
         return {};
     return std::move(*names);
 }

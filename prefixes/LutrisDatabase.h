@@ -29,11 +29,11 @@ struct LutrisNames {
 // only read, so that nothing is written anywhere, and nothing waits for Lutris.
 LutrisNames readLutrisNames(const std::string& database);
 
-class Places;
+class HeldFolders;
 
-// The names in the Lutris database at `path`, read through `places`; none where it cannot be read,
+// The names in the Lutris database at `path`, read through `folders`; none where it cannot be read,
 // or while another program writes it (before or after the reading): the file may then be half
 // old and half new.
-LutrisNames lutrisNamesIn(Places& places, const std::string& path);
+LutrisNames lutrisNamesIn(HeldFolders& folders, const std::string& path);
 
 } // namespace prefixes

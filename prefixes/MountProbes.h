@@ -10,6 +10,11 @@
 
 namespace prefixes {
 
+// How long a search waits for a mount that does not answer (a network share gone away) before it
+// leaves out whatever lies there, and how long a mount's answer, or its silence, then holds.
+constexpr std::chrono::milliseconds kMountPatience{2000};
+constexpr std::chrono::milliseconds kMountSilence{60000};
+
 // Whether the mounts the search goes through answer at all. A network share that no longer
 // answers (a Steam library on a NAS gone away) blocks every look at it for minutes, and on a hard
 // NFS or a FUSE mount for good. Each mount is looked at on a thread of its own, and given up
@@ -20,11 +25,6 @@ namespace prefixes {
 // starts.
 //
 // Safe to use from several threads at once.
-// How long a search waits for a mount that does not answer (a network share gone away) before it
-// leaves out whatever lies there, and how long a mount's answer, or its silence, then holds.
-constexpr std::chrono::milliseconds kMountPatience{2000};
-constexpr std::chrono::milliseconds kMountSilence{60000};
-
 class MountProbes {
 public:
     // The look that may block; it answers nothing, it only has to come back.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MountTable.h"
 
+#include "ReadToEnd.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace prefixes {
@@ -68,18 +70,11 @@ std::vector<Mount> readMountTable() {
     const int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return {};
-    std::string text;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            close(fd);
-            return got == 0 ? parseMountTable(text) : std::vector<Mount>{};
-        }
-        text.append(chunk, static_cast<std::size_t>(got));
-    }
+    readtoend::Bytes read = readtoend::readToEnd(fd, std::numeric_limits<std::size_t>::max() / 2,
+                                                 8192, readtoend::End::AtNothingRead);
+    close(fd);
+    return read.outcome == readtoend::Outcome::Read ? parseMountTable(read.bytes)
+                                                    : std::vector<Mount>{};
 }
 
 const Mount* mountOf(const std::vector<Mount>& mounts, std::string_view path) {

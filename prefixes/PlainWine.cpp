@@ -17,14 +17,14 @@ std::string shortPath(const std::string& path, const std::string& home) {
 
 } // namespace
 
-void findPlainWinePrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findPlainWinePrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     // Wine takes no relative WINEPREFIX, nor one that starts with "~".
     if (user.winePrefix.starts_with('/'))
         found.push_back({Manager::Wine, shortPath(user.winePrefix, user.home), user.winePrefix});
     const std::string defaultPrefix = user.home + "/.wine";
     found.push_back({Manager::Wine, shortPath(defaultPrefix, user.home), defaultPrefix});
     const std::string winetricks = user.dataHome + "/wineprefixes";
-    for (const files::Entry& entry : places.list(winetricks).value_or(files::Entries()))
+    for (const files::Entry& entry : folders.list(winetricks).value_or(files::Entries()))
         found.push_back({Manager::Wine, entry.name, winetricks + "/" + entry.name});
 }
 

@@ -6,9 +6,9 @@
 
 namespace prefixes {
 
-void findPlayOnLinuxPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findPlayOnLinuxPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     const std::string folder = user.home + "/.PlayOnLinux/wineprefix";
-    for (const files::Entry& entry : places.list(folder).value_or(files::Entries()))
+    for (const files::Entry& entry : folders.list(folder).value_or(files::Entries()))
         found.push_back({Manager::PlayOnLinux, entry.name, folder + "/" + entry.name});
 }
 

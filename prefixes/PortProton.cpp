@@ -22,23 +22,23 @@ PortProtonSettings parseSettings(const std::string& text) {
     return {line};
 }
 
-void findPortProtonIn(const std::string& folder, Places& places, Candidates& found) {
+void findPortProtonIn(const std::string& folder, HeldFolders& folders, Candidates& found) {
     const std::string prefixes = folder + "/data/prefixes";
-    for (const files::Entry& entry : places.list(prefixes).value_or(files::Entries()))
+    for (const files::Entry& entry : folders.list(prefixes).value_or(files::Entries()))
         found.push_back({Manager::PortProton, entry.name, prefixes + "/" + entry.name});
 }
 
 } // namespace
 
-void findPortProtonPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
+void findPortProtonPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
     std::string folder = user.home + "/PortProton";
-    if (const auto settings = places.parsed<PortProtonSettings>(
+    if (const auto settings = folders.parsed<PortProtonSettings>(
             user.home + "/.config/PortProton.conf", parseSettings)) {
         if (const auto named = files::absolutePath(settings->folder, user.home))
             folder = *named;
     }
-    findPortProtonIn(folder, places, found);
-    findPortProtonIn(user.home + "/.var/app/ru.linux_gaming.PortProton", places, found);
+    findPortProtonIn(folder, folders, found);
+    findPortProtonIn(user.home + "/.var/app/ru.linux_gaming.PortProton", folders, found);
 }
 
 } // namespace prefixes

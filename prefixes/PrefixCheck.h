@@ -7,7 +7,7 @@
 
 namespace prefixes {
 
-class Places;
+class HeldFolders;
 
 // A folder Wine has made a prefix of.
 struct CheckedPrefix {
@@ -20,7 +20,10 @@ struct CheckedPrefix {
 // Whether `root` is a Wine prefix: drive_c/windows a folder and system.reg a regular file, each
 // on a mount that answered; and whether its Windows directory holds `settingsFileName`, found as
 // the settings-file writer finds it, in any case.
-std::optional<CheckedPrefix> checkPrefix(Places& places, const std::string& root,
+std::optional<CheckedPrefix> checkPrefix(HeldFolders& folders, const std::string& root,
                                          const std::string& settingsFileName);
+
+// Whether `path` is a regular file (links followed), looked at the search's way.
+bool isRegularFile(HeldFolders& folders, const std::string& path);
 
 } // namespace prefixes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Reachability.h"
 
+#include "Files.h"
 #include "MountProbes.h"
 #include "SearchWatch.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 // As many links as the system follows in one path.
 constexpr int kMaxLinks = 40;
-
-// Where ".." leads from a folder without links; "" is the root.
-std::string parentOf(const std::string& resolved) {
-    const std::size_t slash = resolved.rfind('/');
-    return slash == std::string::npos ? std::string() : resolved.substr(0, slash);
-}
 
 std::optional<std::string> linkTarget(const std::string& path, off_t size) {
     std::string target(static_cast<std::size_t>(size > 0 ? size : 255) + 1, '\0');
@@ -45,7 +40,7 @@ Reachability::Reachability(MountProbes& probes, std::vector<Mount> mounts, Searc
         mountNames_.insert(mount.point.substr(mount.point.rfind('/') + 1));
 }
 
-bool Reachability::mayBeMountPoint(std::string_view name) const {
+bool Reachability::isMountPointName(std::string_view name) const {
     return mountNames_.find(name) != mountNames_.end();
 }
 
@@ -59,42 +54,50 @@ bool Reachability::mountAnswers(const std::string& resolved) {
             watch_->waitingForProbe();
         known->second = probes_.answers(*mount);
     }
-    return working(mount) && known->second;
+    return aboutToLookAt(mount) && known->second;
 }
 
-bool Reachability::working(const Mount* mount) {
-    return watch_ == nullptr || mount == nullptr || watch_->working(*mount);
+bool Reachability::aboutToLookAt(const Mount* mount) {
+    return watch_ == nullptr || mount == nullptr || watch_->aboutToLookAt(*mount);
 }
 
-// The path is followed a name at a time, without links: "resolved" is where the system has got
-// to, "rest" what is left to follow. The mount a name lies on is asked before the name itself is
-// looked at, since looking at a share's own mount point already waits on the share.
-bool Reachability::answers(const std::string& path) {
+bool Reachability::canLookAt(const std::string& path) {
     if (!path.starts_with('/'))
         return false;
-    // Searches look at many places under the same few folders: start from the longest part of
-    // the path followed before.
     std::string resolved;
-    std::size_t start = 0;
+    const std::size_t start = resumeFrom(path, resolved);
+    if (!follow(path, start, resolved) || !mountAnswers(resolved))
+        return false;
+    lastMount_ = mountOf(mounts_, resolved.empty() ? "/" : resolved);
+    return true;
+}
+
+std::size_t Reachability::resumeFrom(const std::string& path, std::string& resolved) const {
     for (std::size_t end = path.size(); end > 0; end = path.rfind('/', end - 1)) {
         if (const auto known = resolved_.find(path.substr(0, end)); known != resolved_.end()) {
             resolved = known->second;
-            start = end;
-            break;
+            return end;
         }
     }
+    return 0;
+}
+
+// "resolved" is where the system has got to, "rest" what is left to follow. The mount a name lies
+// on is asked before the name itself is looked at, since looking at a share's own mount point
+// already waits on the share.
+bool Reachability::follow(const std::string& path, std::size_t start, std::string& resolved) {
     std::string rest = path.substr(start);
     bool ownNames = true; // still following `path`'s own names, whose results are kept
     int links = 0;
     while (true) {
         const std::size_t begin = rest.find_first_not_of('/');
         if (begin == std::string::npos)
-            break;
+            return true;
         const std::size_t end = std::min(rest.find('/', begin), rest.size());
         const std::string name = rest.substr(begin, end - begin);
         rest.erase(0, end);
         if (name == "..") {
-            resolved = parentOf(resolved);
+            resolved = files::parentOf(resolved); // "" is the root
         } else if (name != ".") {
             const std::string next = resolved + "/" + name;
             struct stat info {};
@@ -115,10 +118,6 @@ bool Reachability::answers(const std::string& path) {
         if (ownNames)
             resolved_[path.substr(0, path.size() - rest.size())] = resolved;
     }
-    if (!mountAnswers(resolved))
-        return false;
-    lastMount_ = mountOf(mounts_, resolved.empty() ? "/" : resolved);
-    return true;
 }
 
 } // namespace prefixes

@@ -24,22 +24,30 @@ class Reachability {
 public:
     Reachability(MountProbes& probes, std::vector<Mount> mounts, SearchWatch* watch = nullptr);
 
-    // Whether `path` (absolute) exists and was reached without entering a mount that does not
-    // answer. Whatever lies under it on the same mounts answers too.
-    bool answers(const std::string& path);
+    // Whether `path` (absolute) can be looked at without hanging: it exists, and was reached
+    // without entering a mount that does not answer. Whatever lies under it on the same mounts
+    // can be looked at too.
+    bool canLookAt(const std::string& path);
 
-    // Whether something is mounted on a place of that last name: a look at such a name, even one
-    // that does not follow links, enters the mount.
-    bool mayBeMountPoint(std::string_view name) const;
+    // Whether something is mounted on a place of that last name (`name` holds no '/'): a look at
+    // such a name, even one that does not follow links, enters the mount.
+    bool isMountPointName(std::string_view name) const;
 
-    // The mount on which the path of the last answers() that said yes lies.
+    // The mount on which the path of the last canLookAt() that said yes lies.
     const Mount* lastMount() const { return lastMount_; }
-    // Called before looking at something on `mount` by other ways than these (a folder held):
-    // false once the search has been given up.
-    bool working(const Mount* mount);
+    // Called before looking at something on `mount` by other ways than canLookAt (a folder
+    // held): false once the search has been given up.
+    bool aboutToLookAt(const Mount* mount);
 
 private:
     bool mountAnswers(const std::string& resolved);
+    // The path is followed a name at a time, without links, as the system follows it. Searches
+    // look at many places under the same few folders: the walk resumes from the longest part of
+    // `path` followed before (its length; `resolved` set to where it led), else from the root.
+    std::size_t resumeFrom(const std::string& path, std::string& resolved) const;
+    // Follows `path` from `start` on, `resolved` where the names before it led; false where a
+    // name is missing, a link cannot be read, or a mount on the way does not answer.
+    bool follow(const std::string& path, std::size_t start, std::string& resolved);
 
     MountProbes& probes_;
     SearchWatch* watch_;

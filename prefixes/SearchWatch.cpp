@@ -21,7 +21,7 @@ void SearchWatch::comeBackLocked() {
     }
 }
 
-bool SearchWatch::working(const Mount& mount) {
+bool SearchWatch::aboutToLookAt(const Mount& mount) {
     const std::lock_guard lock(mutex_);
     if (givenUp_) {
         comeBackLocked();

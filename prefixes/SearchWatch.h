@@ -29,7 +29,7 @@ public:
 
     // Called by the search before it looks at anything on `mount`; false once it was given up,
     // when it looks at nothing more.
-    bool working(const Mount& mount);
+    bool aboutToLookAt(const Mount& mount);
     // Called by the search before it waits for a mount's probe, whose patience bounds that wait.
     void waitingForProbe();
     void finished(std::vector<WinePrefix> found);

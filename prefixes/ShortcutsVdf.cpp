@@ -134,14 +134,14 @@ std::optional<SteamShortcut> readShortcut(Reader& reader) {
             if (!reader.skipMap()) // tags
                 return std::nullopt;
         } else if (*kind == kString &&
-                   (asciiEqualNoCase(*key, "AppName") || asciiEqualNoCase(*key, "Exe"))) {
+                   (ascii::equalNoCase(*key, "AppName") || ascii::equalNoCase(*key, "Exe"))) {
             const auto value = reader.text();
             if (!value)
                 return std::nullopt;
-            auto& field = asciiEqualNoCase(*key, "Exe") ? exe : name;
+            auto& field = ascii::equalNoCase(*key, "Exe") ? exe : name;
             if (!field)
                 field = value;
-        } else if (*kind == kInt32 && asciiEqualNoCase(*key, "appid")) {
+        } else if (*kind == kInt32 && ascii::equalNoCase(*key, "appid")) {
             const auto value = reader.int32();
             if (!value)
                 return std::nullopt;
@@ -171,7 +171,7 @@ std::vector<SteamShortcut> parseShortcutsVdf(std::string_view bytes) {
     Reader reader(bytes);
     const auto rootType = reader.type();
     const auto rootKey = reader.text();
-    if (rootType != kMap || !rootKey || !asciiEqualNoCase(*rootKey, "shortcuts"))
+    if (rootType != kMap || !rootKey || !ascii::equalNoCase(*rootKey, "shortcuts"))
         return shortcuts;
     for (;;) {
         const auto kind = reader.type();

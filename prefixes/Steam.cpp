@@ -86,66 +86,86 @@ GameName parseGameName(const std::string& text) {
     return {std::move(name)};
 }
 
-} // namespace
-
-void findSteamPrefixes(const UserDirectories& user, Places& places, Candidates& found) {
-    // Each library once, however many roots and links lead to it.
+// The Steam roots that exist, and every library they list, each once however many roots and
+// links lead to it.
+struct SteamLibraries {
+    std::vector<std::string> roots;
     std::vector<std::string> libraries;
+};
+
+SteamLibraries steamLibraries(const UserDirectories& user, HeldFolders& folders) {
+    SteamLibraries found;
     std::set<std::pair<unsigned long long, unsigned long long>> seen;
     auto addLibrary = [&](const std::string& path) {
-        const int steamapps = places.folder(path + "/steamapps");
+        const int steamapps = folders.hold(path + "/steamapps");
         struct stat info {};
         if (steamapps >= 0 && fstat(steamapps, &info) == 0 &&
             seen.insert({info.st_dev, info.st_ino}).second)
-            libraries.push_back(path);
+            found.libraries.push_back(path);
     };
-    std::vector<std::string> roots;
     for (const std::string& root : steamRoots(user)) {
-        if (places.folder(root) < 0)
+        if (folders.hold(root) < 0)
             continue;
-        roots.push_back(root);
+        found.roots.push_back(root);
         addLibrary(root);
         const auto listed =
-            places.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
+            folders.parsed<LibraryList>(root + "/steamapps/libraryfolders.vdf", parseLibraryList);
         if (!listed)
             continue;
         for (const std::string& library : listed->paths)
-            if (library.starts_with('/') && places.folder(library) >= 0)
+            if (library.starts_with('/') && folders.hold(library) >= 0)
                 addLibrary(library);
     }
+    return found;
+}
 
+// What the libraries hold: each game's manifest (a game's prefix may be in another library than
+// its manifest), and the prefixes, in the order found.
+struct LibraryContents {
     std::map<std::string, std::string> manifests;              // app id -> its appmanifest file
     std::vector<std::pair<std::string, std::string>> prefixes; // app id -> prefix root
-    for (const std::string& library : libraries) {
-        const std::string steamapps = library + "/steamapps";
-        for (const files::Entry& entry : places.list(steamapps).value_or(files::Entries())) {
-            const std::string& file = entry.name;
-            constexpr std::string_view head = "appmanifest_", tail = ".acf";
-            if (file.size() > head.size() + tail.size() && file.starts_with(head) &&
-                files::endsWith(file, tail)) {
-                const std::string app =
-                    file.substr(head.size(), file.size() - head.size() - tail.size());
-                if (allDigits(app))
-                    manifests.emplace(app, steamapps + "/" + file);
-            }
+};
+
+void readLibrary(HeldFolders& folders, const std::string& library, LibraryContents& contents) {
+    const std::string steamapps = library + "/steamapps";
+    for (const files::Entry& entry : folders.list(steamapps).value_or(files::Entries())) {
+        const std::string& file = entry.name;
+        constexpr std::string_view head = "appmanifest_", tail = ".acf";
+        if (file.size() > head.size() + tail.size() && file.starts_with(head) &&
+            files::endsWith(file, tail)) {
+            const std::string app =
+                file.substr(head.size(), file.size() - head.size() - tail.size());
+            if (allDigits(app))
+                contents.manifests.emplace(app, steamapps + "/" + file);
         }
-        const std::string compatdata = steamapps + "/compatdata";
-        for (const files::Entry& entry : places.list(compatdata).value_or(files::Entries()))
-            if (allDigits(entry.name))
-                prefixes.emplace_back(entry.name, compatdata + "/" + entry.name + "/pfx");
     }
+    const std::string compatdata = steamapps + "/compatdata";
+    for (const files::Entry& entry : folders.list(compatdata).value_or(files::Entries()))
+        if (allDigits(entry.name))
+            contents.prefixes.emplace_back(entry.name, compatdata + "/" + entry.name + "/pfx");
+}
+
+} // namespace
+
+void findSteamPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
+    const SteamLibraries steam = steamLibraries(user, folders);
+    LibraryContents contents;
+    for (const std::string& library : steam.libraries)
+        readLibrary(folders, library, contents);
 
     // The player's own shortcuts come first among Steam's rows, then the store's games.
-    const std::map<std::string, std::string> shortcuts = findSteamShortcutNames(roots, places);
+    const std::map<std::string, std::string> shortcuts =
+        findSteamShortcutNames(steam.roots, folders);
     constexpr unsigned kShortcutGroup = 0, kStoreGroup = 1;
-    for (const auto& [app, root] : prefixes) {
+    for (const auto& [app, root] : contents.prefixes) {
         if (const auto shortcut = shortcuts.find(app); shortcut != shortcuts.end()) {
             found.push_back({Manager::Steam, shortcut->second, root, kShortcutGroup});
             continue;
         }
         std::optional<std::string> name;
-        if (const auto manifest = manifests.find(app); manifest != manifests.end()) {
-            if (auto game = places.parsed<GameName>(manifest->second, parseGameName))
+        if (const auto manifest = contents.manifests.find(app);
+            manifest != contents.manifests.end()) {
+            if (auto game = folders.parsed<GameName>(manifest->second, parseGameName))
                 name = std::move(game->name);
         }
         found.push_back({Manager::Steam, name ? *name : app, root, kStoreGroup});

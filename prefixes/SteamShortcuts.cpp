@@ -35,25 +35,25 @@ struct Shortcuts {
 } // namespace
 
 std::map<std::string, std::string>
-findSteamShortcutNames(const std::vector<std::string>& steamRoots, Places& places) {
+findSteamShortcutNames(const std::vector<std::string>& steamRoots, HeldFolders& folders) {
     std::map<std::string, std::string> names;
     std::map<std::string, std::set<std::string>> seenNames; // by id
     // Each userdata folder once, however many roots and links lead to it.
     std::set<std::pair<unsigned long long, unsigned long long>> seenFolders;
     for (const std::string& root : steamRoots) {
         const std::string userdata = root + "/userdata";
-        const int folder = places.folder(userdata);
+        const int folder = folders.hold(userdata);
         struct stat info {};
         if (folder < 0 || fstat(folder, &info) != 0 ||
             !seenFolders.insert({info.st_dev, info.st_ino}).second)
             continue;
         std::vector<std::string> accounts;
-        for (const files::Entry& entry : places.list(userdata).value_or(files::Entries()))
+        for (const files::Entry& entry : folders.list(userdata).value_or(files::Entries()))
             if (isAccount(entry.name))
                 accounts.push_back(entry.name);
         std::sort(accounts.begin(), accounts.end());
         for (const std::string& account : accounts) {
-            const auto shortcuts = places.parsed<Shortcuts>(
+            const auto shortcuts = folders.parsed<Shortcuts>(
                 userdata + "/" + account + "/config/shortcuts.vdf",
                 [](const std::string& bytes) { return Shortcuts{parseShortcutsVdf(bytes)}; });
             if (!shortcuts)

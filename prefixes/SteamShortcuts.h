@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Places.h"
+#include "HeldFolders.h"
 
 #include <map>
 #include <string>
@@ -13,6 +13,6 @@ namespace prefixes {
 // folders are named), from the shortcuts.vdf of every account under each of `steamRoots`. Where
 // several shortcuts have one id, the name holds each of theirs once, in the order read.
 std::map<std::string, std::string>
-findSteamShortcutNames(const std::vector<std::string>& steamRoots, Places& places);
+findSteamShortcutNames(const std::vector<std::string>& steamRoots, HeldFolders& folders);
 
 } // namespace prefixes

@@ -5,8 +5,6 @@
 #include "WinePrefixVariable.h"
 
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace prefixes {
 
@@ -24,15 +22,6 @@ std::string baseDirectory(const char* name, const std::string& fallback) {
     return value.starts_with('/') ? value : fallback;
 }
 
-std::string homeDirectory() {
-    std::string home = variable("HOME");
-    if (home.empty()) {
-        if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-            home = entry->pw_dir;
-    }
-    return home;
-}
-
 } // namespace
 
 UserDirectories UserDirectories::ofHome(const std::string& home) {
@@ -40,7 +29,7 @@ UserDirectories UserDirectories::ofHome(const std::string& home) {
 }
 
 UserDirectories UserDirectories::current() {
-    const std::string home = homeDirectory();
+    const std::string home = winpath::homeDirectory();
     // Wine's own reading of WINEPREFIX, the writer's: one Wine refuses names no prefix.
     return {home, baseDirectory("XDG_CONFIG_HOME", home + "/.config"),
             baseDirectory("XDG_DATA_HOME", home + "/.local/share"),

@@ -178,7 +178,7 @@ private:
 
 const VdfNode* VdfNode::child(std::string_view name) const {
     for (const auto& [key, node] : children)
-        if (asciiEqualNoCase(key, name))
+        if (ascii::equalNoCase(key, name))
             return &node;
     return nullptr;
 }

@@ -28,22 +28,22 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
 std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
                                          const std::string& settingsFileName, Reachability& reach,
                                          FileCache& cache) {
-    Places places(reach, cache);
-    if (user.home.empty() || places.folder(user.home) < 0)
+    HeldFolders folders(reach, cache);
+    if (user.home.empty() || folders.hold(user.home) < 0)
         return {};
     // The game managers first: the same prefix reached through plain Wine as well (WINEPREFIX
     // set to a game's prefix) keeps its game's name.
     Candidates candidates;
-    findSteamPrefixes(user, places, candidates);
-    findLutrisPrefixes(user, places, candidates);
-    findBottlesPrefixes(user, places, candidates);
-    findHeroicPrefixes(user, places, candidates);
-    findPlayOnLinuxPrefixes(user, places, candidates);
-    findFaugusPrefixes(user, places, candidates);
-    findUmuPrefixes(user, places, candidates);
-    findPortProtonPrefixes(user, places, candidates);
-    findCrossOverPrefixes(user, places, candidates);
-    findPlainWinePrefixes(user, places, candidates);
+    findSteamPrefixes(user, folders, candidates);
+    findLutrisPrefixes(user, folders, candidates);
+    findBottlesPrefixes(user, folders, candidates);
+    findHeroicPrefixes(user, folders, candidates);
+    findPlayOnLinuxPrefixes(user, folders, candidates);
+    findFaugusPrefixes(user, folders, candidates);
+    findUmuPrefixes(user, folders, candidates);
+    findPortProtonPrefixes(user, folders, candidates);
+    findCrossOverPrefixes(user, folders, candidates);
+    findPlainWinePrefixes(user, folders, candidates);
 
     struct Found {
         WinePrefix prefix;
@@ -55,7 +55,7 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
         // A directory is a Wine prefix once Wine has made it: its drive C: with the Windows
         // directory, and its registry. The registry's identity tells the same prefix reached by
         // two paths (a link, or two managers) from two prefixes.
-        const auto prefix = checkPrefix(places, candidate.root, settingsFileName);
+        const auto prefix = checkPrefix(folders, candidate.root, settingsFileName);
         if (!prefix || !seen.insert(prefix->identity).second)
             continue;
         found.push_back({{candidate.manager, std::move(candidate.name),
@@ -71,7 +71,7 @@ std::vector<WinePrefix> findWinePrefixes(const UserDirectories& user,
             return a.manager < b.manager;
         if (x.group != y.group)
             return x.group < y.group;
-        return asciiLessNoCase(a.name, b.name);
+        return ascii::lessNoCase(a.name, b.name);
     });
     std::vector<WinePrefix> prefixes;
     prefixes.reserve(found.size());

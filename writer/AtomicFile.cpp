@@ -2,6 +2,8 @@
 #include "AtomicFile.h"
 
 #include "FileAttributes.h"
+#include "FileDescriptor.h"
+#include "ReadToEnd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,37 +28,6 @@ namespace {
 [[noreturn]] void fail(const char* what, int error = errno) {
     throw std::system_error(error, std::generic_category(), what);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error a close may bring (the last write-back on some systems).
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            fail("close");
-    }
-
-private:
-    int fd_;
-};
 
 struct Location {
     std::string directory;
@@ -177,8 +148,7 @@ struct Existing {
     bool exists = false;
     FileDescriptor fd; // open for reading, for the attributes the new file must carry
     struct stat info {};
-    std::unique_ptr<char[]> bytes; // freed with the write: a file read once is not kept
-    std::string_view content;
+    std::string content; // freed with the write: a file read once is not kept
 };
 
 // Reads the whole file, which must be a regular file of at most kMaxFileSize bytes.
@@ -204,31 +174,15 @@ Existing readExisting(int directory, const std::string& name) {
     // A regular file: blocking again, so that a file system that honours the flag (FUSE passes
     // it on) cannot cut the read short with EAGAIN.
     clearNonBlocking(file.fd.get());
-    // One byte more than the file holds, so that the end shows without growing the buffer.
-    std::size_t capacity = static_cast<std::size_t>(file.info.st_size) + 1;
-    file.bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == capacity) { // the file grew since fstat
-            if (size > kMaxFileSize)
-                fail("read", EFBIG);
-            const std::size_t bigger = std::min(size * 2, kMaxFileSize + 1);
-            auto grown = std::make_unique_for_overwrite<char[]>(bigger);
-            std::copy_n(file.bytes.get(), size, grown.get());
-            file.bytes = std::move(grown);
-            capacity = bigger;
-        }
-        const ssize_t got = read(file.fd.get(), file.bytes.get() + size, capacity - size);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("read");
-        }
-        if (got == 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
-    file.content = std::string_view(file.bytes.get(), size);
+    // Room for one byte more than the file holds, so that the end shows without growing it.
+    readtoend::Bytes read = readtoend::readToEnd(file.fd.get(), kMaxFileSize,
+                                                 static_cast<std::size_t>(file.info.st_size),
+                                                 readtoend::End::AtNothingRead);
+    if (read.outcome == readtoend::Outcome::TooLarge) // the file grew since fstat
+        fail("read", EFBIG);
+    if (read.outcome == readtoend::Outcome::Failed)
+        fail("read", read.error);
+    file.content = std::move(read.bytes);
     return file;
 }
 
@@ -341,7 +295,8 @@ bool replaceByRename(int directory, const Location& at, const Existing& old,
         writeAll(temporary.fd.get(), {content.before, content.replacement, content.after}, 0);
         if (fsync(temporary.fd.get()) != 0)
             fail("fsync");
-        temporary.fd.close();
+        if (temporary.fd.close() != 0)
+            fail("close");
         renameOverUnchanged(directory, at, old, temporary.name);
     } catch (...) {
         unlinkat(directory, temporary.name.c_str(), 0);
@@ -384,7 +339,7 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
             fail("ftruncate");
     } catch (...) {
         try {
-            writeAll(fd.get(), {old.content.substr(content.before.size())}, from);
+            writeAll(fd.get(), {std::string_view(old.content).substr(content.before.size())}, from);
             [[maybe_unused]] const int ignored =
                 ftruncate(fd.get(), static_cast<off_t>(old.content.size()));
         } catch (const std::system_error&) {
@@ -393,7 +348,8 @@ void rewriteInPlace(int directory, const Location& at, const Existing& old,
     }
     if (fsync(fd.get()) != 0)
         fail("fsync");
-    fd.close();
+    if (fd.close() != 0)
+        fail("close");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
+#include "AsciiCase.h"
+
 #include <string_view>
 #include <vector>
 
@@ -27,13 +28,14 @@ std::vector<std::basic_string_view<Char>> namesOf(std::basic_string_view<Char> p
     return names;
 }
 
+// Whether `path` starts with a drive, "C:" (a letter and a colon).
+inline bool startsWithDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && ascii::isLetter(path[0]);
+}
+
 // Two names are the same to Windows, as far as ASCII letters go: without regard to their case.
 inline bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+    return ascii::equalNoCase(a, b);
 }
 
 } // namespace pathnames

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileText.h"
 
+#include "AsciiCase.h"
 #include "TextEncoding.h"
 
 #include <algorithm>
@@ -26,14 +27,8 @@ template <typename Unit> Text<Unit> trimmed(Text<Unit> text) {
     return text;
 }
 
-template <typename Unit> Unit foldAscii(Unit c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<Unit>(c - 'A' + 'a') : c;
-}
-
 template <typename Unit> bool sameName(Text<Unit> a, Text<Unit> b) {
-    return a.size() == b.size() && std::equal(
-                                       a.begin(), a.end(), b.begin(),
-                                       [](Unit x, Unit y) { return foldAscii(x) == foldAscii(y); });
+    return ascii::equalNoCase<Unit>(a, b);
 }
 
 // One line of the file: its text is [begin, end), its line end [end, next).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadingPlaces.h"
 
+#include "AsciiCase.h"
 #include "PathNames.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool isDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Where an absolute path starts: "C:" for a drive, "\\server\share" for a network path; the
 // rest of the path follows it. Nothing for a path that is not absolute.
 struct Root {
@@ -36,7 +33,7 @@ struct Root {
 };
 
 std::optional<Root> rootOf(std::string_view path) {
-    if (path.size() >= 3 && isDriveLetter(path[0]) && path[1] == ':' && isSeparator(path[2]))
+    if (path.size() >= 3 && ascii::isLetter(path[0]) && path[1] == ':' && isSeparator(path[2]))
         return Root{std::string(path.substr(0, 2)), path.substr(2)};
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
         const auto names = namesOf(path);
@@ -106,7 +103,7 @@ std::optional<std::string> profileValue(std::string_view text, std::string_view 
 std::optional<std::string> combined(std::string_view folder, std::string_view name) {
     if (const auto root = rootOf(name))
         return canonical(root->text, root->rest);
-    if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':')
+    if (name.size() >= 2 && ascii::isLetter(name[0]) && name[1] == ':')
         return std::nullopt; // relative to the current folder of that drive, unknown here
     const auto root = rootOf(folder);
     if (!root)

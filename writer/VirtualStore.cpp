@@ -12,15 +12,11 @@ namespace {
 using pathnames::isSeparator;
 using pathnames::namesOf;
 using pathnames::sameName;
-
-bool hasDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
+using pathnames::startsWithDrive;
 
 // `names` lies strictly inside the directory `directory` (a file or folder below it).
 bool isInside(const std::vector<std::string_view>& names, std::string_view directory) {
-    if (!hasDrive(directory))
+    if (!startsWithDrive(directory))
         return false;
     const auto top = namesOf(directory);
     return names.size() > top.size() && std::equal(top.begin(), top.end(), names.begin(), sameName);
@@ -31,7 +27,7 @@ bool isInside(const std::vector<std::string_view>& names, std::string_view direc
 std::optional<std::string> copyPath(std::string_view fullPath,
                                     const std::vector<std::string>& namespaces,
                                     std::string_view localAppData) {
-    if (!hasDrive(fullPath) || localAppData.empty())
+    if (!startsWithDrive(fullPath) || localAppData.empty())
         return std::nullopt;
     const auto names = namesOf(fullPath);
     const bool inside = std::any_of(namespaces.begin(), namespaces.end(),

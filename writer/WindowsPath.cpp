@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowsPath.h"
 
+#include "AsciiCase.h"
 #include "PathNames.h"
 #include "WinePrefixVariable.h"
 
@@ -17,25 +18,9 @@
 namespace winpath {
 namespace {
 
+using ascii::equalNoCase;
 using pathnames::isSeparator;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool startsWithDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
+using pathnames::startsWithDrive;
 
 // The prefix Wine would run in; none where Wine would refuse WINEPREFIX.
 std::string winePrefix() {
@@ -61,11 +46,10 @@ bool isDeviceName(std::string_view name) {
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
     for (const std::string_view device : {"con", "prn", "aux", "nul"})
-        if (sameIgnoringCase(name, device))
+        if (equalNoCase(name, device))
             return true;
     return name.size() == 4 &&
-           (sameIgnoringCase(name.substr(0, 3), "com") ||
-            sameIgnoringCase(name.substr(0, 3), "lpt")) &&
+           (equalNoCase(name.substr(0, 3), "com") || equalNoCase(name.substr(0, 3), "lpt")) &&
            name[3] >= '1' && name[3] <= '9';
 }
 
@@ -135,7 +119,7 @@ std::string entryIgnoringCase(const std::string& directory, std::string_view nam
     if (DIR* dir = opendir(directory.c_str())) {
         while (const dirent* entry = readdir(dir)) {
             const std::string_view candidate = entry->d_name;
-            if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+            if (equalNoCase(candidate, name) && (found.empty() || candidate < found))
                 found = candidate;
         }
         closedir(dir);
@@ -184,28 +168,19 @@ std::string matchedOnDisk(const std::string& root, const std::vector<Name>& name
     return path;
 }
 
-// A path that starts with "/" is a path on this machine, where "\" is an ordinary character of a
-// name ("AC\DC" is a folder a Wine prefix may live in): only "/" separates its folders, and
-// "." and ".." are left to the system, which follows links before it climbs. The file's name
-// follows the last "/" or "\", so that a folder of this machine joined to a file name with "\"
-// works as typed. A folder is taken as it exists on disk, exactly first, else without regard to
-// case, whatever Windows would make of its name ("F.E.A.R.", "Jeu "): the game inside never sees
-// it. Only a folder that is not there, and the file's own name, follow Windows' rules.
-std::string pathOnThisMachine(std::string_view typed) {
-    const std::size_t last = typed.find_last_of("/\\");
-    const std::string_view file = typed.substr(last + 1);
-    std::string_view folders = typed.substr(0, last);
-    while (!folders.empty() && folders.back() == '\\')
-        folders.remove_suffix(1); // "/jeux\\" + "\\" + file: the names between are empty
+// The folders of a path on this machine (only "/" separates them), each taken as it exists on
+// disk: exactly first, else without regard to case, whatever Windows would make of its name
+// ("F.E.A.R.", "Jeu "): the game inside never sees it. A folder not there as typed follows
+// Windows' rules: a name Windows refuses is refused, and it is looked for under the name Windows
+// gives it; not there either, it and the folders after it stay as typed. "." and ".." are left
+// to the system, which follows links before it climbs.
+struct FoldersOnDisk {
+    std::string path;
+    bool exist = true;
+};
 
-    // Most often the folders exist as typed: one look settles them.
-    std::string path = folders.empty() ? "/" : std::string(folders);
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0)
-        return fileIn(path, file);
-
-    path = "/";
-    bool exists = true;
+FoldersOnDisk foldersOnDisk(std::string_view folders) {
+    FoldersOnDisk matched{"/"};
     std::size_t pos = 0;
     while (pos < folders.size()) {
         const std::size_t end = std::min(folders.find('/', pos), folders.size());
@@ -214,16 +189,39 @@ std::string pathOnThisMachine(std::string_view typed) {
         if (name.empty())
             continue;
         if (name == "." || name == "..") {
-            path = joined(path, name);
+            matched.path = joined(matched.path, name);
             continue;
         }
-        std::optional<std::string> found = exists ? existingEntry(path, name) : std::nullopt;
-        if (!found && exists)
-            found = existingEntry(path, windowsName(name));
-        exists = found.has_value();
-        path = exists ? *found : joined(path, name);
+        std::optional<std::string> found =
+            matched.exist ? existingEntry(matched.path, name) : std::nullopt;
+        if (!found && matched.exist)
+            found = existingEntry(matched.path, windowsName(name));
+        matched.exist = found.has_value();
+        matched.path = matched.exist ? *found : joined(matched.path, name);
     }
-    return exists ? fileIn(path, file) : joined(path, windowsName(file));
+    return matched;
+}
+
+// A path that starts with "/" is a path on this machine, where "\" is an ordinary character of a
+// name ("AC\DC" is a folder a Wine prefix may live in): only "/" separates its folders (see
+// foldersOnDisk). The file's name follows the last "/" or "\", so that a folder of this machine
+// joined to a file name with "\" works as typed. Only a folder that is not there (see
+// foldersOnDisk), and the file's own name, follow Windows' rules.
+std::string pathOnThisMachine(std::string_view typed) {
+    const std::size_t last = typed.find_last_of("/\\");
+    const std::string_view file = typed.substr(last + 1);
+    std::string_view folders = typed.substr(0, last);
+    while (!folders.empty() && folders.back() == '\\')
+        folders.remove_suffix(1); // "/jeux\\" + "\\" + file: the names between are empty
+
+    // Most often the folders exist as typed: one look settles them.
+    const std::string typedFolders = folders.empty() ? "/" : std::string(folders);
+    struct stat info {};
+    if (lstat(typedFolders.c_str(), &info) == 0)
+        return fileIn(typedFolders, file);
+
+    const FoldersOnDisk matched = foldersOnDisk(folders);
+    return matched.exist ? fileIn(matched.path, file) : joined(matched.path, windowsName(file));
 }
 
 } // namespace
@@ -236,7 +234,7 @@ std::string toLocalPath(std::string_view typed) {
     std::string root = "/";
     std::vector<Name> names;
     if (startsWithDrive(typed)) {
-        root = winePrefix() + "/dosdevices/" + lowerAscii(typed[0]) + ":";
+        root = winePrefix() + "/dosdevices/" + ascii::lower(typed[0]) + ":";
         typed.remove_prefix(2);
     } else if (typed.empty() || !isSeparator(typed.front())) {
         appendNames(currentDirectory(), names, false);
@@ -252,7 +250,7 @@ std::string entryFor(const std::vector<std::string>& entries, std::string_view n
     for (const std::string& entry : entries) {
         if (entry == windows)
             return entry;
-        if (sameIgnoringCase(entry, windows) && (found.empty() || entry < found))
+        if (equalNoCase(entry, windows) && (found.empty() || entry < found))
             found = entry;
     }
     return found.empty() ? windows : found;

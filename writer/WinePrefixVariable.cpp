@@ -18,13 +18,15 @@ std::optional<std::string> winePrefixOf(const char* variable, const std::string&
     return prefix;
 }
 
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
 std::optional<std::string> currentWinePrefix() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* user = getpwuid(getuid());
-        home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-    }
-    return winePrefixOf(std::getenv("WINEPREFIX"), home);
+    return winePrefixOf(std::getenv("WINEPREFIX"), homeDirectory());
 }
 
 } // namespace winpath

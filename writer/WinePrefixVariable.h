@@ -12,8 +12,11 @@ namespace winpath {
 // which Wine refuses to start. The writer's drives and the list's prefixes both read it so.
 std::optional<std::string> winePrefixOf(const char* variable, const std::string& home);
 
-// The same for this process: $WINEPREFIX, and $HOME or else the user's home from the password
-// database, as Wine reads them.
+// This process's home directory as Wine reads it: $HOME, or where that is unset or empty the
+// user's home from the password database ("" where neither tells).
+std::string homeDirectory();
+
+// The same for this process: $WINEPREFIX, and homeDirectory().
 std::optional<std::string> currentWinePrefix();
 
 } // namespace winpath

@@ -6,6 +6,7 @@
 #include "MessageDialog.h"
 #include "Settle.h"
 #include "TestWindow.h"
+#include "ThreadCount.h"
 
 #include <future>
 #include <memory>
@@ -30,12 +31,6 @@ namespace {
 const QString kSearching = QStringLiteral("Recherche…");
 const QString kEmpty = QStringLiteral("Rien");
 const QString kCannotSearch = QStringLiteral("Pas de recherche possible");
-
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
 
 // While it lives, no new thread can be made: every new thread asks for a stack of 1 GiB, and the
 // address space may grow by 64 MiB only. (A larger stack than any thread had before, so that

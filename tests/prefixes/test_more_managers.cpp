@@ -102,7 +102,7 @@ void TestMoreManagers::listsARealHomesPrefixesOnceByTheirGames() {
         // Files the database no longer lists: named after the prefix's folder.
         "Lutris — prefix — ~/Games/blasphemous/game/prefix",
         "Lutris — prefix — " + isaac + "/Afterbirth+.Repentance/game/prefix",
-        // Faugus, in each of its four places.
+        // Faugus, in each of its four folders.
         "Faugus — Reverse 1999 — ~/Faugus/reverse-1999",
         "Faugus — Reverse 1999 Game — ~/Faugus/reverse-1999/reverse-1999-game",
         "Faugus — Portal — ~/Faugus/portal",

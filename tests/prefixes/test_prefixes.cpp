@@ -3,9 +3,10 @@
 // among them: what it must find, in which order, and what it must skip without a word.
 #include "FileCache.h"
 #include "FixtureHome.h"
+#include "HeldFolders.h"
 #include "MountProbes.h"
-#include "Places.h"
 #include "Reachability.h"
+#include "ThreadCount.h"
 #include "WinePrefixes.h"
 
 #include <atomic>
@@ -471,12 +472,6 @@ std::optional<WinePrefix> searchedThrough(SilentShare& share, const std::string&
     return std::nullopt;
 }
 
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
-
 } // namespace
 
 // A Steam library on a share that no longer answers: looking at it blocks. The search gives the
@@ -541,8 +536,8 @@ void TestPrefixes::siblingsBehindASilentMountWaitOnce() {
         clock.start();
         prefixes::Reachability reach(*probes, nas.mounts());
         for (const QString& sibling : siblings)
-            QVERIFY(!reach.answers((share.path() + "/" + sibling).toStdString()));
-        QVERIFY(reach.answers(home_)); // the home's own mount answers meanwhile
+            QVERIFY(!reach.canLookAt((share.path() + "/" + sibling).toStdString()));
+        QVERIFY(reach.canLookAt(home_)); // the home's own mount answers meanwhile
         waits << clock.elapsed();
     }
     qInfo() << "waits (ms):" << waits;
@@ -609,8 +604,8 @@ void TestPrefixes::rootThatTheMountTableDoesNotList() {
     nas.point = "/proc";
     const auto probes = nas.probes(std::chrono::milliseconds(300));
     prefixes::Reachability reach(*probes, {{"/proc", "0:21"}, {"/dev", "0:5"}});
-    QVERIFY(reach.answers(home_));
-    QVERIFY(reach.answers(home_ + "/.local/share"));
+    QVERIFY(reach.canLookAt(home_));
+    QVERIFY(reach.canLookAt(home_ + "/.local/share"));
 }
 
 // Where a place lies is told by the mount table, not by how its path reads: a share mounted
@@ -633,13 +628,13 @@ void TestPrefixes::placeBehindASilentMountWhateverItsPath() {
 
     const auto answering = nas.probes(std::chrono::milliseconds(300));
     prefixes::Reachability before(*answering, nas.mounts());
-    QVERIFY(before.answers(path));
+    QVERIFY(before.canLookAt(path));
 
     nas.answering = false;
     const auto silent = nas.probes(std::chrono::milliseconds(300));
     prefixes::Reachability after(*silent, nas.mounts());
-    QVERIFY(!after.answers(path));
-    QVERIFY(after.answers(home_ + "/.local/share"));
+    QVERIFY(!after.canLookAt(path));
+    QVERIFY(after.canLookAt(home_ + "/.local/share"));
     QCOMPARE(nas.stuck.load(), 1);
 }
 
@@ -896,7 +891,7 @@ void TestPrefixes::findsTheSameWithoutOpenat2() {
 // searched, and the descriptors the search takes stay few, for the program's other threads.
 void TestPrefixes::findsEveryLibraryOfALongList() {
     const QString home = QString::fromStdString(home_);
-    const int libraries = int(prefixes::Places::kMostHeld) + 20;
+    const int libraries = int(prefixes::HeldFolders::kMostHeld) + 20;
     QByteArray list = "\"libraryfolders\"\n{\n";
     for (int library = 0; library < libraries; ++library) {
         const QString root = home + "/Bibliotheques/" + QString::number(library);
@@ -911,7 +906,8 @@ void TestPrefixes::findsEveryLibraryOfALongList() {
 
     QProcess process;
     process.setChildProcessModifier([] {
-        const rlimit few{prefixes::Places::kMostHeld + 32, prefixes::Places::kMostHeld + 32};
+        const rlimit few{prefixes::HeldFolders::kMostHeld + 32,
+                         prefixes::HeldFolders::kMostHeld + 32};
         if (setrlimit(RLIMIT_NOFILE, &few) != 0)
             _exit(3);
     });

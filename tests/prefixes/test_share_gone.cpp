@@ -4,6 +4,7 @@
 // own probes and mount table, waits for it once, offers everything else, and waits no more.
 #include "FadingShare.h"
 #include "FixtureHome.h"
+#include "ThreadCount.h"
 #include "WinePrefixes.h"
 
 #include <chrono>
@@ -44,12 +45,6 @@ Searched search(const prefixes::UserDirectories& user) {
         searched.found = searching.get();
     searched.milliseconds = clock.elapsed();
     return searched;
-}
-
-int threadsOfThisProcess() {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
 }
 
 QStringList directories(const std::vector<WinePrefix>& found) {

@@ -22,41 +22,40 @@ struct Mount;
 // it lies on the folder's mount, which answered. A way that enters another mount (a link to
 // another disk, a mount point) or a kernel without openat2 takes Reachability's walk, name by
 // name, instead. A folder none of whose parents is held is reached by that walk too.
-class Places {
+class HeldFolders {
 public:
-    Places(Reachability& reach, FileCache& cache);
-    ~Places();
-    Places(const Places&) = delete;
-    Places& operator=(const Places&) = delete;
+    HeldFolders(Reachability& reach, FileCache& cache);
+    ~HeldFolders();
+    HeldFolders(const HeldFolders&) = delete;
+    HeldFolders& operator=(const HeldFolders&) = delete;
 
-    Reachability& reach() { return reach_; }
+    Reachability& reachability() { return reach_; }
 
     // The folder at `path` (absolute), held open for the search; -1 where it is no folder,
     // cannot be opened or does not answer. At most kMostHeld folders are held, the first ones
-    // let go first: a descriptor it gives is only good until the next call of folder() or
+    // let go first: a descriptor it gives is only good until the next call of hold() or
     // list().
-    int folder(const std::string& path);
+    int hold(const std::string& path);
     static constexpr std::size_t kMostHeld = 64;
 
     // The entries of the folder at `path`; nothing where it cannot be listed.
     std::optional<files::Entries> list(const std::string& path);
 
     // Opens the place at `path` (absolute); -1 (errno set) where it cannot be opened or does not
-    // answer.
-    int open(const std::string& path, int flags);
+    // answer. Every look of the search at a place goes through here, which decides how: from the
+    // folder held nearest above it, without leaving that folder's mount; where that way enters
+    // another mount (or no folder is held above, or there is no openat2), by Reachability's
+    // walk. An error the walk would meet too (a missing name, a permission) is final.
+    //
+    // `holdWhereTheWayLeaves`, a folder on the way to `path` below the one held: where the way
+    // enters another mount, it is walked to once and held, and `path` opened from it. For a place
+    // among many siblings: a games folder that is a link to another disk then costs one walk, not
+    // one for each game.
+    int open(const std::string& path, int flags, std::string_view holdWhereTheWayLeaves = {});
 
     // The content of the small file at `path`, as files::readSmallFile reads it.
     std::optional<std::string> read(const std::string& path,
                                     std::size_t cap = files::kSmallFileCap);
-
-    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
-    // watched (see Reachability) is told that it works on that folder's mount.
-    struct Held {
-        int fd = -1;
-        std::string_view from; // the folder's path, a leading part of `path`
-        std::string relative;  // "." for the folder itself
-    };
-    std::optional<Held> nearestHeld(std::string_view path);
 
     // The file at `path` parsed by `parse` (a function of its text returning T, which has
     // bytes()), or nothing where it cannot be read. A value an earlier search parsed is taken
@@ -67,6 +66,22 @@ public:
                             std::size_t cap = files::kSmallFileCap);
 
 private:
+    // The folder held nearest above `path` (or `path` itself), and the way from it. A search
+    // watched (see Reachability) is told that it works on that folder's mount.
+    struct HeldAbove {
+        int fd = -1;
+        std::string_view folderPath; // a leading part of `path`
+        std::string relative;        // "." for the folder itself
+    };
+    std::optional<HeldAbove> heldAbove(std::string_view path);
+
+    struct Opened {
+        int fd = -1;
+        const Mount* mount = nullptr; // the one the place lies on
+    };
+    Opened openTellingMount(const std::string& path, int flags,
+                            std::string_view holdWhereTheWayLeaves);
+
     // The stamp of a file the search may look at without a walk (a folder held, and plain folders
     // its listing showed, lead to it) on a file system whose stamps tell what opening the file
     // would find. Nothing otherwise, or for what is not a regular file.
@@ -79,7 +94,7 @@ private:
         const Mount* mount = nullptr; // the one it lies on
         bool listable = false;
         bool listed = false;
-        std::optional<bool> trueStamps; // see stampOf, asked once
+        std::optional<bool> statIsCurrent; // see stampOf, asked once
     };
     std::map<std::string, Folder, std::less<>> folders_; // by path, -1 for none
     std::deque<std::string> heldInOrder_;                // those open, the first first
@@ -87,7 +102,7 @@ private:
 };
 
 template <class T, class Parse>
-std::optional<T> Places::parsed(const std::string& path, Parse parse, std::size_t cap) {
+std::optional<T> HeldFolders::parsed(const std::string& path, Parse parse, std::size_t cap) {
     const WallClock::time_point readAt = cache_.now();
     std::optional<FileStamp> stamp;
     if (!cache_.mustReread(path, readAt)) {
