@@ -7,6 +7,7 @@
 //   VELANDOR_EXPECTED_ROWS  the rows, "reader|folder" each, separated by ";"
 //   VELANDOR_CHOOSE         the row to choose, as in the expected rows
 //   VELANDOR_EXPECTED_BOX   the box Configurer answers with then: "Information" or "Erreur"
+#include "DirectoryList.h"
 #include "MessageDialog.h"
 #include "Settle.h"
 #include "StartedProgram.h"
@@ -38,26 +39,12 @@ QStringList expectedRows() {
 class TestPlaceList : public QObject {
     Q_OBJECT
 
-    QLineEdit* directoryField() { return controlOf<QLineEdit>(FormPrincipal, "EditOptions1"); }
-    QListWidget* openList() {
-        return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
-    }
-    QStringList rows() {
-        QStringList texts;
-        if (QListWidget* list = openList())
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->item(i)->text();
-        return texts;
-    }
-    void keyToList(Qt::Key key) {
-        QVERIFY(openList() != nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
     // The rows once the search is done.
     void waitForRows() {
         QTRY_VERIFY(openList() != nullptr);
-        QTRY_VERIFY(!rows().isEmpty() &&
-                    rows() != QStringList{QStringLiteral("Recherche des répertoires Windows…")});
+        QTRY_VERIFY(!listRows().isEmpty() &&
+                    listRows() !=
+                        QStringList{QStringLiteral("Recherche des répertoires Windows…")});
     }
 
 private slots:
@@ -102,7 +89,7 @@ private slots:
             QTest::mouseClick(arrow, Qt::LeftButton);
         }
         waitForRows();
-        QCOMPARE(rows(), expectedRows());
+        QCOMPARE(listRows(), expectedRows());
         QCOMPARE(openList()->accessibleName(),
                  QStringLiteral("Répertoires Windows où les jeux lisent"));
         QCOMPARE(openList()->geometry().top(),
@@ -133,7 +120,7 @@ private slots:
         const QString chosen = qEnvironmentVariable("VELANDOR_CHOOSE");
         QTest::keyClick(directoryField(), Qt::Key_F4);
         waitForRows();
-        const auto target = rows().indexOf(rowText(chosen));
+        const auto target = listRows().indexOf(rowText(chosen));
         QVERIFY2(target >= 0, qPrintable(chosen));
         QCOMPARE(openList()->currentRow(), 0);
         if (click) {
@@ -148,10 +135,7 @@ private slots:
         QTRY_VERIFY(openList() == nullptr);
         QCOMPARE(directoryField()->text(), chosen.section(QLatin1Char('|'), 1));
 
-        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
-                              &QAbstractButton::clicked);
-        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(configurer.count(), 1);
+        pressConfigurer();
         QCOMPARE(forms::MessageDialogSeam::shown().size(), 1);
         QCOMPARE(forms::MessageDialogSeam::shown()[0].caption,
                  qEnvironmentVariable("VELANDOR_EXPECTED_BOX"));

@@ -2,6 +2,7 @@
 // The directory field's list of Wine prefixes on the real main window, over a fixture home
 // directory with every game manager's files: opened by key or by its button, a game chosen, and
 // Configurer writing into that game's prefix; Escape closes the list and nothing else.
+#include "DirectoryList.h"
 #include "FixtureHome.h"
 #include "MessageDialog.h"
 #include "PlayersHome.h"
@@ -36,44 +37,22 @@ class TestPrefixList : public QObject {
 
     QTemporaryDir home_;
 
-    QLineEdit* directoryField() { return controlOf<QLineEdit>(FormPrincipal, "EditOptions1"); }
-    QListWidget* openList() {
-        return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
-    }
-    QStringList rows() {
-        QStringList texts;
-        if (QListWidget* list = openList())
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->item(i)->text();
-        return texts;
-    }
     void openWithF4() {
         directoryField()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), directoryField());
         QTest::keyClick(directoryField(), Qt::Key_F4);
         QTRY_VERIFY(openList() != nullptr);
         // The rows come from a search of their own.
-        QTRY_VERIFY(!rows().isEmpty() && rows() != QStringList{kSearching});
+        QTRY_VERIFY(!listRows().isEmpty() && listRows() != QStringList{kSearching});
     }
     // Down to the row shown as `text`, and Enter: the field gets that row's directory.
     void choose(const QString& text) {
-        const auto target = rows().indexOf(text);
+        const auto target = listRows().indexOf(text);
         QVERIFY2(target >= 0, qPrintable(text));
         for (qsizetype i = openList()->currentRow(); i < target; ++i)
             keyToList(Qt::Key_Down);
         keyToList(Qt::Key_Return);
         QTRY_VERIFY(openList() == nullptr);
-    }
-    void pressConfigurer() {
-        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
-                              &QAbstractButton::clicked);
-        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(configurer.count(), 1);
-    }
-    // A key as the user presses it while the list is open: to the list, which has the keyboard.
-    void keyToList(Qt::Key key) {
-        QVERIFY(openList() != nullptr);
-        QTest::keyClick(QApplication::focusWidget(), key);
     }
 
 private slots:
@@ -132,7 +111,7 @@ private slots:
     // Every manager, named in French, those that hold the settings file first.
     void rowsNameManagerAndGame() {
         openWithF4();
-        const QStringList shown = rows();
+        const QStringList shown = listRows();
         QCOMPARE(shown.size(), 15);
         QCOMPARE(shown.mid(0, 2), (QStringList{"Steam — Quorbel Quest", "PlayOnLinux — Caravane"}));
         for (const char* row :
@@ -143,7 +122,7 @@ private slots:
 
     void chosenSteamGameGetsTheSettingsFile() {
         openWithF4();
-        const auto target = rows().indexOf(kSteamGame);
+        const auto target = listRows().indexOf(kSteamGame);
         QVERIFY(target > 0);
         QCOMPARE(openList()->currentRow(), 0);
         for (qsizetype i = 0; i < target; ++i)
@@ -157,10 +136,7 @@ private slots:
         QCOMPARE(directoryField()->text(), windows);
         QTRY_COMPARE(FormPrincipal->focusWidget(), directoryField());
 
-        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
-                              &QAbstractButton::clicked);
-        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(configurer.count(), 1);
+        pressConfigurer();
         QFile written(windows + QStringLiteral("/Quorbel.ini"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("[setup]\r\nwm=134\r\ngrmf=4\r\ngrmode=1\r\n"));
@@ -188,7 +164,7 @@ private slots:
     // A game installed while the program runs shows at the next opening.
     void readAgainAtEachOpening() {
         openWithF4();
-        QVERIFY(!rows().contains(QStringLiteral("Lutris — nouveau")));
+        QVERIFY(!listRows().contains(QStringLiteral("Lutris — nouveau")));
         keyToList(Qt::Key_Escape);
         QTRY_VERIFY(openList() == nullptr);
 
@@ -204,7 +180,7 @@ private slots:
         game.close();
 
         openWithF4();
-        QVERIFY(rows().contains(QStringLiteral("Lutris — nouveau")));
+        QVERIFY(listRows().contains(QStringLiteral("Lutris — nouveau")));
         QVERIFY(QDir(prefix).removeRecursively());
         QVERIFY(game.remove());
     }
@@ -220,7 +196,7 @@ private slots:
         QVERIFY(empty.isValid());
         qputenv("HOME", QFile::encodeName(empty.path()));
         openWithF4();
-        const QStringList shown = rows();
+        const QStringList shown = listRows();
         qputenv("HOME", QFile::encodeName(home_.path()));
         QCOMPARE(shown, QStringList{QStringLiteral("Aucun préfixe Wine trouvé")});
         keyToList(Qt::Key_Return); // nothing to choose: the list closes, the field stays
@@ -270,7 +246,7 @@ void TestPrefixList::fileInCapitalsComesFirstAndIsUpdated() {
     old.close();
 
     openWithF4();
-    const auto at = rows().indexOf(QStringLiteral("PlayOnLinux — Ancien"));
+    const auto at = listRows().indexOf(QStringLiteral("PlayOnLinux — Ancien"));
     QVERIFY2(at >= 0 && at < 3, "not among the prefixes holding the file");
     choose(QStringLiteral("PlayOnLinux — Ancien"));
     pressConfigurer();
@@ -300,7 +276,7 @@ void TestPrefixList::playersOwnGameByItsNameGetsTheFile() {
     qputenv("HOME", QFile::encodeName(players.path()));
     const auto back = qScopeGuard([&] { qputenv("HOME", QFile::encodeName(home_.path())); });
     openWithF4();
-    QCOMPARE(rows().count(row), 1);
+    QCOMPARE(listRows().count(row), 1);
     choose(row);
     const QString windows = players.path() + "/" + prefix + QStringLiteral("/drive_c/windows");
     QCOMPARE(directoryField()->text(), windows);

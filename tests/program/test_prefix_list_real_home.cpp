@@ -2,6 +2,7 @@
 // The directory field's list on the real main window, over a home made of the game managers' own
 // files as players published them (tests/prefixes/fixtures/real-home/SOURCES.md): each manager's
 // rows named as the list names them, and Configurer writing into the game chosen.
+#include "DirectoryList.h"
 #include "FixtureHome.h"
 #include "MessageDialog.h"
 #include "StartedProgram.h"
@@ -17,18 +18,6 @@ class TestPrefixListRealHome : public QObject {
     Q_OBJECT
 
     QTemporaryDir home_;
-
-    QLineEdit* directoryField() { return controlOf<QLineEdit>(FormPrincipal, "EditOptions1"); }
-    QListWidget* openList() {
-        return qobject_cast<QListWidget*>(QApplication::activePopupWidget());
-    }
-    QStringList rows() {
-        QStringList texts;
-        if (QListWidget* list = openList())
-            for (int i = 0; i < list->count(); ++i)
-                texts << list->item(i)->text();
-        return texts;
-    }
 
 private slots:
     void initTestCase() {
@@ -47,8 +36,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), directoryField());
         QTest::keyClick(directoryField(), Qt::Key_F4);
         QTRY_VERIFY(openList() != nullptr);
-        QTRY_VERIFY(rows().contains(QStringLiteral("Lutris — Hades")));
-        const QStringList shown = rows();
+        QTRY_VERIFY(listRows().contains(QStringLiteral("Lutris — Hades")));
+        const QStringList shown = listRows();
         QCOMPARE(shown.size(), 25);
         for (const char* row :
              {"Lutris — The Binding of Isaac: Wrath of the Lamb", "Lutris — ULTRAKILL",
@@ -64,10 +53,7 @@ private slots:
         QTRY_VERIFY(openList() == nullptr);
         const QString windows = home_.path() + QStringLiteral("/Games/hades/drive_c/windows");
         QCOMPARE(directoryField()->text(), windows);
-        QSignalSpy configurer(controlOf<QAbstractButton>(FormPrincipal, "BtnConf"),
-                              &QAbstractButton::clicked);
-        QTest::keyClick(directoryField(), Qt::Key_C, Qt::AltModifier);
-        QTRY_COMPARE(configurer.count(), 1);
+        pressConfigurer();
         QFile written(windows + QStringLiteral("/Quorbel.ini"));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("[setup]\r\nwm=134\r\ngrmf=4\r\ngrmode=1\r\n"));
