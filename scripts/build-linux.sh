@@ -19,8 +19,7 @@ require_bookworm_host "The portable Linux build" "the release's Linux tarball"
 require_linux_portable_packages
 
 # --- Qt for Linux, static, built once ------------------------------------------------------------
-qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt_version=${qt_package_version%%+*}
+take_host_qt_version
 
 # A static Qt holding Core, Gui, Widgets and the xcb platform (XWayland serves Wayland sessions,
 # as it does for the Debian build), optimised for size, without what the program does not use.
@@ -52,8 +51,8 @@ qt_compile_flags="-ffunction-sections -fdata-sections"
 # The prefix Qt records in itself, the same on every machine; the program's built-in qt.conf
 # points Qt at the program's own folder instead.
 qt_recorded_prefix=/opt/velandor-qt
-qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_host_tools" \
-    "$qt_compile_flags" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
+qt_key=$(qt_cache_key "$qt_package_version" "${qt_configure[*]}" "$qt_host_tools" \
+    "$qt_compile_flags" "$qt_recorded_prefix")
 qt_prefix=$qt_cache/qt-$qt_version-linux-static-$qt_key
 mkdir -p "$qt_cache"
 

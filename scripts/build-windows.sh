@@ -19,8 +19,7 @@ require_windows_toolchain
 
 # --- Qt for Windows, built once ------------------------------------------------------------------
 # The same Qt version as the Linux one, whose tools (moc, uic, rcc) the cross build uses.
-qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt_version=${qt_package_version%%+*}
+take_host_qt_version
 
 # A static Qt, so that velandor.exe is one file: Core, Gui, Widgets, Test and the Windows platform
 # plugin, with the runtime of MinGW linked in, optimised for size, and without what neither the
@@ -68,8 +67,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # machine's cache path goes into velandor.exe; Qt is installed there under a staging directory,
 # then moved into the cache (its CMake files find it wherever it is).
 qt_recorded_prefix=/opt/velandor-qt
-qt_key=$(printf '%s\n' "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" \
-    "$toolchain_text" "$qt_recorded_prefix" | sha256sum | cut -c1-12)
+qt_key=$(qt_cache_key "$qt_package_version" "${qt_configure[*]}" "$qt_compile_flags" \
+    "$toolchain_text" "$qt_recorded_prefix")
 qt_prefix=$qt_cache/qt-$qt_version-mingw64-static-$qt_key
 # Kept beside the cached Qt: Qt's own toolchain file loads it for every build made with Qt.
 toolchain=$qt_cache/mingw64-posix-$qt_key.cmake

@@ -6,6 +6,8 @@
 # arguments, the key of its cache); this file fetches, configures, builds and installs it.
 #
 #   require_bookworm_host WHAT ELSEWHERE   stops unless this is a Debian 12 host
+#   take_host_qt_version                   sets qt_package_version and qt_version: the host's Qt
+#   qt_cache_key TEXT...                   prints the key of a cache built from TEXT
 #   build_static_qt NAME PREFIX KEY INSTALL_OPTION [CMAKE_ARGUMENT...]
 #                                          builds the Qt into PREFIX, unless it is there already
 #
@@ -48,6 +50,16 @@ qt_unused_features=(
     -no-feature-jalalicalendar -no-feature-islamiccivilcalendar -no-feature-mimetype
     -no-feature-filesystemwatcher
 )
+
+# Both Qts are of the host's own version, whose tools (moc, uic, rcc) serve their builds.
+# shellcheck disable=SC2034 # read by the builders
+take_host_qt_version() {
+    qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    qt_version=${qt_package_version%%+*}
+}
+
+# A cache's key: the first 12 hex digits of the SHA-256 of what went into it, a line each.
+qt_cache_key() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
 
 # Each Qt is built from the host's own qt6-base source with the host's compilers; the
 # configurations are built and tested with Debian 12's (Qt 6.4.2, GCC 12). Another host would build
