@@ -23,8 +23,8 @@ take_host_qt_version
 
 # A static Qt, so that velandor.exe is one file: Core, Gui, Widgets, Test and the Windows platform
 # plugin, with the runtime of MinGW linked in, optimised for size, and without what neither the
-# program nor its tests use. direct2d off needs directwrite3 off too; the source package drops the
-# Wintab headers, hence no tablet events.
+# program nor its tests use (file watching serves only the Linux pad's wake-up). direct2d off
+# needs directwrite3 off too; the source package drops the Wintab headers, hence no tablet events.
 qt_configure=(
     -release -static -static-runtime -optimize-size
     -xplatform win32-g++
@@ -37,6 +37,7 @@ qt_configure=(
     -no-feature-direct2d -no-feature-directwrite3 -no-feature-tabletevent
     -no-feature-testlib_selfcover
     -no-feature-style-windowsvista -no-feature-systemtrayicon -no-feature-sessionmanager
+    -no-feature-filesystemwatcher
     "${qt_unused_features[@]}"
 )
 # Every function and datum of Qt, its bundled libraries included, in a section of its own: the

@@ -23,8 +23,7 @@ qt_cache=${XDG_CACHE_HOME:-$HOME/.cache}/velandor
 # compiled twice on a machine that starts from nothing. Widgets the windows do not have, the style
 # sheets and the Fusion style (the look is the Windows style's), item views other than the
 # list, the models and proxies of those views, pictures in formats other than PNG, BMP and XPM,
-# shared memory, other calendars, the MIME database and file watching (the last options of each
-# configure line). Qt 6.4 does not build without the main window and its tool bar, gestures (the
+# shared memory, other calendars and the MIME database (the last options of each configure line). Qt 6.4 does not build without the main window and its tool bar, gestures (the
 # xcb plugin) or XPM (drag and drop's cursors), unused as the first two are.
 # shellcheck disable=SC2034 # read by the builders
 qt_unused_features=(
@@ -48,7 +47,6 @@ qt_unused_features=(
     -no-feature-picture -no-feature-ico -no-feature-imageformat_xbm
     -no-feature-imageformat_ppm -no-feature-sharedmemory -no-feature-systemsemaphore
     -no-feature-jalalicalendar -no-feature-islamiccivilcalendar -no-feature-mimetype
-    -no-feature-filesystemwatcher
 )
 
 # Both Qts are of the host's own version, whose tools (moc, uic, rcc) serve their builds.
