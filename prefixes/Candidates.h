@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Files.h"
 #include "HeldFolders.h"
 #include "WinePrefixes.h"
 
@@ -18,6 +19,13 @@ struct Candidate {
     unsigned group = 0;
 };
 using Candidates = std::vector<Candidate>;
+
+// For a manager that keeps one prefix per folder of `parent`: each of them, named as its folder.
+inline void addEachFolderOf(const std::string& parent, Manager manager, HeldFolders& folders,
+                            Candidates& found) {
+    for (const files::Entry& entry : folders.list(parent).value_or(files::Entries()))
+        found.push_back({manager, entry.name, parent + "/" + entry.name});
+}
 
 // Each manager's part of the search: adds the prefixes its files name. Each folder it reads is
 // looked at through `folders`, only where it answers: any of them may be a link to a share, or lie

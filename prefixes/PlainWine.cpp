@@ -23,9 +23,7 @@ void findPlainWinePrefixes(const UserDirectories& user, HeldFolders& folders, Ca
         found.push_back({Manager::Wine, shortPath(user.winePrefix, user.home), user.winePrefix});
     const std::string defaultPrefix = user.home + "/.wine";
     found.push_back({Manager::Wine, shortPath(defaultPrefix, user.home), defaultPrefix});
-    const std::string winetricks = user.dataHome + "/wineprefixes";
-    for (const files::Entry& entry : folders.list(winetricks).value_or(files::Entries()))
-        found.push_back({Manager::Wine, entry.name, winetricks + "/" + entry.name});
+    addEachFolderOf(user.dataHome + "/wineprefixes", Manager::Wine, folders, found);
 }
 
 } // namespace prefixes

@@ -7,9 +7,7 @@
 namespace prefixes {
 
 void findPlayOnLinuxPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
-    const std::string folder = user.home + "/.PlayOnLinux/wineprefix";
-    for (const files::Entry& entry : folders.list(folder).value_or(files::Entries()))
-        found.push_back({Manager::PlayOnLinux, entry.name, folder + "/" + entry.name});
+    addEachFolderOf(user.home + "/.PlayOnLinux/wineprefix", Manager::PlayOnLinux, folders, found);
 }
 
 } // namespace prefixes

@@ -23,9 +23,7 @@ PortProtonSettings parseSettings(const std::string& text) {
 }
 
 void findPortProtonIn(const std::string& folder, HeldFolders& folders, Candidates& found) {
-    const std::string prefixes = folder + "/data/prefixes";
-    for (const files::Entry& entry : folders.list(prefixes).value_or(files::Entries()))
-        found.push_back({Manager::PortProton, entry.name, prefixes + "/" + entry.name});
+    addEachFolderOf(folder + "/data/prefixes", Manager::PortProton, folders, found);
 }
 
 } // namespace

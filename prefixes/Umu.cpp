@@ -7,9 +7,7 @@
 namespace prefixes {
 
 void findUmuPrefixes(const UserDirectories& user, HeldFolders& folders, Candidates& found) {
-    const std::string folder = user.home + "/Games/umu";
-    for (const files::Entry& entry : folders.list(folder).value_or(files::Entries()))
-        found.push_back({Manager::Umu, entry.name, folder + "/" + entry.name});
+    addEachFolderOf(user.home + "/Games/umu", Manager::Umu, folders, found);
 }
 
 } // namespace prefixes
